@@ -1,0 +1,30 @@
+#pragma once
+
+#include "logic/voprosrec.h"
+#include "platform/recordfile.h"
+
+// q.txt in the working directory, open for the reading of one question only:
+// it is opened anew for every question, so a change to the file shows at the
+// next question asked.
+class QuestionFile
+{
+public:
+    static QString fileName() { return QStringLiteral("q.txt"); }
+
+    // Opens q.txt (a missing one is created empty). An empty file ends the
+    // program without a message box; a file that cannot be opened ends it
+    // with one that says why.
+    QuestionFile();
+
+    // Read record: question n is record n. A record that lies partly or wholly
+    // beyond the end of the file reads as spaces there. A read error ends the
+    // program as a failed open does.
+    VoprosRec read(qint16 n);
+
+    void close();
+
+private:
+    [[noreturn]] void fail();
+
+    platform::RecordFile file_;
+};

@@ -1,0 +1,73 @@
+#include "events.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+std::optional<int> gEndStatus;
+
+std::function<void(const QString &)> &presenter()
+{
+    static std::function<void(const QString &)> show = [](const QString &text) {
+        QMessageBox::critical(nullptr, QStringLiteral("Итоговый тест"), text);
+    };
+    return show;
+}
+
+void finish(const ProgramEnd &end)
+{
+    gEndStatus = end.status;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        window->hide();
+    if (!end.report.isEmpty()) {
+        std::fputs(qPrintable(end.report + u'\n'), stderr);
+        std::fflush(stderr);
+        if (end.showDialog)
+            presenter()(end.report);
+    }
+    for (QWidget *window : windows)
+        window->close();
+    QCoreApplication::exit(end.status);
+}
+
+}  // namespace
+
+void handleEvent(const std::function<void()> &handler)
+{
+    if (gEndStatus)
+        return;  // the program is ending: nothing more of ours runs
+    try {
+        handler();
+    } catch (const ProgramEnd &end) {
+        finish(end);
+    }
+}
+
+void onClick(QAbstractButton *button, std::function<void()> handler)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [handler = std::move(handler)] { handleEvent(handler); });
+}
+
+std::optional<int> endStatus()
+{
+    return gEndStatus;
+}
+
+void setDialogPresenter(std::function<void(const QString &)> show)
+{
+    presenter() = std::move(show);
+}
+
+void resetEndStatus()
+{
+    gEndStatus.reset();
+}
+
+}  // namespace platform

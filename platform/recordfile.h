@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace platform {
+
+// A file of fixed-length records, opened for reading only. Records are
+// numbered from 1; record n is the recordLength bytes at (n - 1) * recordLength.
+// The file is closed by close() or, at the latest, when the object goes away.
+class RecordFile
+{
+public:
+    RecordFile(const QString &path, int recordLength);
+    RecordFile(const RecordFile &) = delete;
+    RecordFile &operator=(const RecordFile &) = delete;
+
+    // Opens the file relative to the working directory, at its start. A missing
+    // file is created empty; an existing one is never opened for writing, so a
+    // read-only file works. False on failure, with errorString() saying why.
+    bool open();
+
+    // True when the position is at the end of the file (at once for an empty one).
+    bool atEnd() const;
+
+    // Record n. Bytes that lie beyond the end of the file read as spaces, so a
+    // short file still yields a whole record. Empty on a read error, or for n < 1.
+    QByteArray read(qint64 n);
+
+    void close();
+
+    QString errorString() const;
+    QString absolutePath() const;
+
+private:
+    QFile file_;
+    int recordLength_;
+    QString error_;
+};
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#include "qfixture.h"
+
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace fixture {
+namespace {
+
+void put(QByteArray &rec, int offset, int width, const QString &text)
+{
+    if (text.size() > width)
+        qFatal("fixture: \"%s\" does not fit a field of %d", qPrintable(text), width);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto byte = platform::cp1251::fromUnicode(text[i]);
+        if (!byte)
+            qFatal("fixture: \"%s\" is not code page 1251 text", qPrintable(text));
+        rec[offset + i] = static_cast<char>(*byte);
+    }
+}
+
+}  // namespace
+
+QByteArray record(const Question &q)
+{
+    QByteArray rec(456, ' ');
+    put(rec, 0, 255, q.tekst);
+    for (int k = 0; k < 4; ++k)
+        put(rec, 255 + 50 * k, 50, q.variants.value(k));
+    put(rec, 455, 1, q.letter);
+    return rec;
+}
+
+QList<Question> numbered(const QString &letters)
+{
+    QList<Question> questions;
+    for (qsizetype n = 1; n <= letters.size(); ++n) {
+        Question q;
+        q.tekst = QStringLiteral("Вопрос %1").arg(n);
+        for (int k = 1; k <= 4; ++k)
+            q.variants << QStringLiteral("Ответ %1.%2").arg(n).arg(k);
+        q.letter = letters.at(n - 1);
+        questions << q;
+    }
+    return questions;
+}
+
+QByteArray file(const QList<Question> &questions)
+{
+    QByteArray bytes;
+    for (const Question &q : questions)
+        bytes += record(q);
+    return bytes;
+}
+
+WorkDir::WorkDir()
+    : previous_(QDir::currentPath())
+{
+    if (!dir_.isValid() || !QDir::setCurrent(dir_.path()))
+        qFatal("fixture: cannot make a temporary working directory");
+}
+
+WorkDir::~WorkDir()
+{
+    QDir::setCurrent(previous_);
+}
+
+QString WorkDir::qtxt() const
+{
+    return QDir(dir_.path()).absoluteFilePath(QStringLiteral("q.txt"));
+}
+
+void WorkDir::writeQ(const QByteArray &bytes) const
+{
+    QFile f(qtxt());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("fixture: cannot write q.txt");
+}
+
+QByteArray WorkDir::readQ() const
+{
+    QFile f(qtxt());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace fixture

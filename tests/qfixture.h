@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Readable question-file fixtures: text in, q.txt bytes out.
+namespace fixture {
+
+struct Question
+{
+    QString tekst;
+    QStringList variants;  // four texts, "А" to "Г"
+    QString letter;        // normally one of the four capitals
+};
+
+// One 456-byte record: each field encoded in code page 1251 and padded with
+// spaces. A text that does not fit its field fails the test.
+QByteArray record(const Question &q);
+
+// Question n reads "Вопрос n", its variants "Ответ n.k", and its letter comes
+// from letters[n - 1] (for example u"АБВГАБВГАБ"_s).
+QList<Question> numbered(const QString &letters);
+
+QByteArray file(const QList<Question> &questions);
+
+// A fresh temporary directory made the working directory for one test, and
+// the previous one restored afterwards.
+class WorkDir
+{
+public:
+    WorkDir();
+    ~WorkDir();
+    WorkDir(const WorkDir &) = delete;
+    WorkDir &operator=(const WorkDir &) = delete;
+
+    QString path() const { return dir_.path(); }
+    QString qtxt() const;                          // absolute path of q.txt
+    void writeQ(const QByteArray &bytes) const;     // replaces q.txt
+    QByteArray readQ() const;                      // its bytes, or empty when missing
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+}  // namespace fixture
