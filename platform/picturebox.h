@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/units.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QStringList>
+#include <QWidget>
+
+namespace platform {
+
+// A picture box: a widget whose drawing is kept in an image of its own, so
+// what was drawn survives being covered, minimised or resized. paintEvent only
+// copies the image. Coordinates are twips from the top-left corner (y
+// downward) until scale() gives the box user coordinates.
+class PictureBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Border { Sunken, Flat };
+
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    // The frame around the inner drawing area; set by the form.
+    void setBorder(Border border);
+    // Text colour; set by the form only.
+    void setForeColor(Color color);
+
+    // Fills the inner area with the colour and erases all drawing and text.
+    void setBackColor(Color color);
+    // (x1, y1) names the top-left corner, (x2, y2) the bottom-right; y1 > y2
+    // makes y grow upward.
+    void scale(QPointF topLeft, QPointF bottomRight);
+    // A line as many pixels wide as the draw width.
+    void line(QPointF from, QPointF to, Color color);
+    // The rectangle with these corners filled, edges included.
+    void filledBox(QPointF corner1, QPointF corner2, Color color);
+    // Sets the point; the current position becomes p.
+    void point(QPointF p, Color color);
+    // Print: the text with its top-left at the current position, background
+    // untouched; then the position goes to the left edge, one line lower. A
+    // number prints as a space (or a minus), its digits and a space.
+    void print(const QString &text);
+    void print(qint16 number);
+    void print(const QString &text, qint16 number);
+    void setFontSize(qreal points);
+    void setDrawWidth(int pixels);
+
+    // What has been drawn, at the screen's density (for tests and accessibility).
+    const QImage &image() const;
+    // The lines printed since the box was last cleared, in order.
+    const QStringList &printedLines() const;
+    // The pixel of the image that user point p falls on.
+    QPoint toPixel(QPointF p) const;
+
+    static QString numberText(qint16 number);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+};
+
+}  // namespace platform
