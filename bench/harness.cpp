@@ -1,0 +1,346 @@
+// itog_bench: runs every benchmark program of this folder and prints one table.
+//
+//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS]
+//
+// Start-up: bench_startup (the quiz's start-up window) and bench_bare (an empty
+// window of the same client size) are launched in turn, N times each, on the
+// offscreen platform. Each stops by itself after its first paint and prints
+// the moment of it on CLOCK_MONOTONIC; the time counted is from just before
+// the launch to that moment, so it covers loading, the application's set-up,
+// creating the window and painting it.
+// Clicks: bench_clicks runs N whole tests in one process and reports each
+// click sequence, handled and painted.
+// Memory: the peak resident set of a process that runs one whole test from
+// start-up to total, against that of the bare window.
+// Micro: bench_micro, the Google Benchmark figures, when it was built.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+long long monotonicNanoseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+struct Run
+{
+    long long launched = 0;  // CLOCK_MONOTONIC just before the launch, ns
+    QByteArray output;       // standard output
+    long peakKiB = 0;        // ru_maxrss of the child
+    int status = -1;         // exit status, or -1 when it did not exit normally
+};
+
+// Where the programs' standard error goes; shown when one of them fails.
+QString gErrorLog;
+
+void showErrorLog()
+{
+    QFile log(gErrorLog);
+    if (log.open(QIODevice::ReadOnly))
+        std::fputs(log.readAll().right(4000).constData(), stderr);
+}
+
+// Launches program with args on the offscreen platform, collects its standard
+// output and waits for it. Its standard error goes to gErrorLog, anew each run.
+Run launch(const QString &program, const QStringList &args)
+{
+    std::vector<std::string> argStore{program.toStdString()};
+    for (const QString &a : args)
+        argStore.push_back(a.toStdString());
+    std::vector<char *> argv;
+    for (std::string &a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStore;
+    for (char **e = environ; *e; ++e) {
+        if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0)
+            envStore.emplace_back(*e);
+    }
+    envStore.emplace_back("QT_QPA_PLATFORM=offscreen");
+    std::vector<char *> envp;
+    for (std::string &e : envStore)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    int out[2];
+    if (pipe(out) != 0)
+        qFatal("itog_bench: pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    const QByteArray logPath = QFile::encodeName(gErrorLog);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.constData(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+    Run run;
+    pid_t pid = 0;
+    run.launched = monotonicNanoseconds();
+    const int err = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (err != 0) {
+        close(out[0]);
+        qFatal("itog_bench: cannot start %s", qPrintable(program));
+    }
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(out[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        run.output.append(buffer, got);
+    }
+    close(out[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    run.peakKiB = usage.ru_maxrss;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// "firstpaint <ns> <w>x<h>": the time from launch to first paint, in ms.
+struct FirstPaint
+{
+    double ms = 0;
+    int width = 0, height = 0;
+    long peakKiB = 0;
+};
+
+std::optional<FirstPaint> firstPaint(const QString &program, const QStringList &args)
+{
+    const Run run = launch(program, args);
+    const QList<QByteArray> words = run.output.trimmed().split(' ');
+    if (run.status != 0 || words.size() != 3 || words[0] != "firstpaint") {
+        std::fprintf(stderr, "itog_bench: %s gave status %d and \"%s\"\n", qPrintable(program),
+                     run.status, run.output.constData());
+        showErrorLog();
+        return std::nullopt;
+    }
+    FirstPaint fp;
+    fp.ms = static_cast<double>(words[1].toLongLong() - run.launched) / 1e6;
+    const QList<QByteArray> size = words[2].split('x');
+    fp.width = size.value(0).toInt();
+    fp.height = size.value(1).toInt();
+    fp.peakKiB = run.peakKiB;
+    return fp;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t mid = v.size() / 2;
+    return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+}
+
+QString ms(double v, int decimals = 3)
+{
+    return std::isnan(v) ? QStringLiteral("-") : QString::number(v, 'f', decimals) + QStringLiteral(" ms");
+}
+
+QString mib(double kib)
+{
+    return QString::number(kib / 1024.0, 'f', 1) + QStringLiteral(" MiB");
+}
+
+struct Row
+{
+    QString what, median, p99, max, target, verdict;
+};
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
+
+void printTable(const QList<Row> &rows)
+{
+    const QStringList head{QStringLiteral("measure"), QStringLiteral("median"), QStringLiteral("p99"),
+                           QStringLiteral("max"), QStringLiteral("target"), QStringLiteral("result")};
+    QList<QStringList> cells{head};
+    for (const Row &r : rows)
+        cells << QStringList{r.what, r.median, r.p99, r.max, r.target, r.verdict};
+    QList<qsizetype> width(head.size(), 0);
+    for (const QStringList &line : cells)
+        for (qsizetype i = 0; i < line.size(); ++i)
+            width[i] = std::max(width[i], line[i].size());
+    const auto print = [&](const QStringList &line) {
+        QString text = QStringLiteral("|");
+        for (qsizetype i = 0; i < line.size(); ++i)
+            text += u' ' + line[i].leftJustified(width[i]) + QStringLiteral(" |");
+        std::puts(qPrintable(text));
+    };
+    print(cells[0]);
+    QStringList rule;
+    for (qsizetype w : width)
+        rule << QString(w, u'-');
+    QString text = QStringLiteral("|");
+    for (const QString &r : rule)
+        text += u'-' + r + QStringLiteral("-|");
+    std::puts(qPrintable(text));
+    for (qsizetype i = 1; i < cells.size(); ++i)
+        print(cells[i]);
+}
+
+int intOption(const QStringList &args, const QString &name, int fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int runs = intOption(args, QStringLiteral("--runs"), 40);
+    const int tests = intOption(args, QStringLiteral("--tests"), 300);
+    const QString microTime = args.indexOf(QStringLiteral("--micro-time")) >= 0
+        ? args.value(args.indexOf(QStringLiteral("--micro-time")) + 1)
+        : QStringLiteral("0.5");
+    const QDir bin(QCoreApplication::applicationDirPath());
+    gErrorLog = bin.filePath(QStringLiteral("bench-stderr.log"));
+    const QString startupProgram = bin.filePath(QStringLiteral("bench_startup"));
+    const QString bareProgram = bin.filePath(QStringLiteral("bench_bare"));
+    const QString clicksProgram = bin.filePath(QStringLiteral("bench_clicks"));
+    const QString microProgram = bin.filePath(QStringLiteral("bench_micro"));
+    const bool haveStartup = QFileInfo(startupProgram).isExecutable();
+    const bool haveClicks = QFileInfo(clicksProgram).isExecutable();
+
+    QList<Row> rows;
+    int failures = 0;
+
+    // Start-up, interleaved, the order swapped every pair so neither program
+    // always runs on the heels of the other. The first pair warms the caches.
+    QStringList bareSize{QStringLiteral("406"), QStringLiteral("403")};
+    if (haveStartup) {
+        if (const auto fp = firstPaint(startupProgram, {}))
+            bareSize = {QString::number(fp->width), QString::number(fp->height)};
+        else
+            ++failures;
+    }
+    firstPaint(bareProgram, bareSize);
+    std::vector<double> startupMs, bareMs, barePeak;
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            const bool bareTurn = (k == 0) == (i % 2 == 0);
+            if (!bareTurn && !haveStartup)
+                continue;
+            const auto fp = bareTurn ? firstPaint(bareProgram, bareSize) : firstPaint(startupProgram, {});
+            if (!fp) {
+                ++failures;
+                continue;
+            }
+            (bareTurn ? bareMs : startupMs).push_back(fp->ms);
+            if (bareTurn)
+                barePeak.push_back(static_cast<double>(fp->peakKiB));
+        }
+    }
+    const double bare = median(bareMs);
+    rows << Row{QStringLiteral("start-up to first paint, bare window %1x%2 (%3 runs)")
+                    .arg(bareSize[0], bareSize[1]).arg(bareMs.size()),
+                ms(bare, 1), {}, {}, {}, {}};
+    if (haveStartup) {
+        const double quiz = median(startupMs);
+        const double ratio = quiz / bare;
+        rows << Row{QStringLiteral("start-up to first paint, frmBegin (%1 runs)").arg(startupMs.size()),
+                    ms(quiz, 1), {}, {}, {}, {}};
+        rows << Row{QStringLiteral("start-up ratio frmBegin / bare"), QString::number(ratio, 'f', 2) + u'x',
+                    {}, {}, QStringLiteral("<= 1.30x"), verdict(ratio <= 1.3)};
+    } else {
+        rows << Row{QStringLiteral("start-up to first paint, frmBegin"), QStringLiteral("not built"),
+                    {}, {}, QStringLiteral("<= 1.30x bare"), {}};
+    }
+
+    // Click sequences: lines "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS".
+    if (haveClicks) {
+        const Run run = launch(clicksProgram, {QStringLiteral("--tests"), QString::number(tests)});
+        if (run.status != 0) {
+            ++failures;
+            std::fprintf(stderr, "itog_bench: bench_clicks gave status %d\n", run.status);
+            showErrorLog();
+        }
+        for (const QByteArray &line : run.output.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() != 6 || w[0] != "seq")
+                continue;
+            const double p99 = w[4].toDouble() / 1e6;
+            rows << Row{QStringLiteral("click %1, handled and painted (%2)")
+                            .arg(QString::fromUtf8(w[1]), QString::fromUtf8(w[2])),
+                        ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
+                        QStringLiteral("p99 <= 2 ms"), verdict(p99 <= 2.0)};
+        }
+        // Memory: one whole test, start-up to total, in a fresh process.
+        const Run one = launch(clicksProgram, {QStringLiteral("--tests"), QStringLiteral("1")});
+        const double barePeakKiB = median(barePeak);
+        const double extra = static_cast<double>(one.peakKiB) - barePeakKiB;
+        rows << Row{QStringLiteral("peak RSS, bare window"), mib(barePeakKiB), {}, {}, {}, {}};
+        rows << Row{QStringLiteral("peak RSS, one whole test"), mib(static_cast<double>(one.peakKiB)), {}, {},
+                    QStringLiteral("<= bare + 10 MiB"), verdict(extra <= 10 * 1024.0)};
+        rows << Row{QStringLiteral("peak RSS, whole test minus bare"), mib(extra), {}, {}, {}, {}};
+    } else {
+        rows << Row{QStringLiteral("click sequences"), QStringLiteral("not built"), {}, {}, {}, {}};
+    }
+
+    // Micro figures.
+    if (QFileInfo(microProgram).isExecutable()) {
+        const Run run = launch(microProgram, {QStringLiteral("--benchmark_format=json"),
+                                              QStringLiteral("--benchmark_min_time=") + microTime,
+                                              QStringLiteral("--benchmark_repetitions=5"),
+                                              QStringLiteral("--benchmark_report_aggregates_only=true")});
+        const QJsonArray list = QJsonDocument::fromJson(run.output).object().value(u"benchmarks").toArray();
+        if (run.status != 0 || list.isEmpty()) {
+            ++failures;
+            std::fprintf(stderr, "itog_bench: bench_micro gave status %d\n", run.status);
+            showErrorLog();
+        }
+        for (const QJsonValue &v : list) {
+            const QJsonObject b = v.toObject();
+            if (b.value(u"aggregate_name").toString() != u"median")
+                continue;
+            rows << Row{QStringLiteral("micro %1, one call").arg(b.value(u"run_name").toString()),
+                        QString::number(b.value(u"real_time").toDouble(), 'f', 2) + u' '
+                            + b.value(u"time_unit").toString(),
+                        {}, {}, {}, {}};
+        }
+    } else {
+        rows << Row{QStringLiteral("micro benchmarks"),
+                    QStringLiteral("not built (no libbenchmark-dev)"), {}, {}, {}, {}};
+    }
+
+    printTable(rows);
+    return failures == 0 ? 0 : 1;
+}
