@@ -1,0 +1,185 @@
+#include "forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <limits>
+
+namespace platform {
+namespace {
+
+const QString kFormFace = QStringLiteral("MS Sans Serif");
+
+Qt::WindowFlags frameFlags(Form::Frame frame)
+{
+    if (frame == Form::Frame::Sizable)
+        return Qt::Window;
+    return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+QFont formFont(qreal points)
+{
+    // Qt tries the substitutes in order when the face itself is missing.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(kFormFace,
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
+
+    QFont font(kFormFace);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QFont defaultFormFont()
+{
+    return formFont(8.25);
+}
+
+QString literalCaption(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(u'&', QStringLiteral("&&"));
+    return escaped;
+}
+
+Form::Form(const QString &caption, Color backColor, QSize clientTwips, Frame frame)
+    : QWidget(nullptr, frameFlags(frame))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(caption);
+    setFont(defaultFormFont());
+    setPaletteColor(this, QPalette::Window, toQColor(backColor));
+    setAutoFillBackground(true);
+
+    const QSize client(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
+    if (frame == Frame::Fixed)
+        setFixedSize(client);
+    else
+        resize(client);
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    unloaded_ = true;
+}
+
+FormSlotBase::FormSlotBase(std::function<Form *()> make)
+    : make_(std::move(make))
+{
+}
+
+Form *FormSlotBase::loadedForm() const
+{
+    return form_ && !form_->isUnloaded() ? form_.data() : nullptr;
+}
+
+Form *FormSlotBase::loadForm()
+{
+    if (Form *form = loadedForm())
+        return form;
+    form_ = make_();
+    form_->onLoad();
+    return form_;
+}
+
+Form *FormSlotBase::showForm()
+{
+    Form *form = loadForm();
+    if (form->isVisible()) {
+        form->setWindowState((form->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        form->raise();
+        form->activateWindow();
+    } else {
+        form->show();
+    }
+    return form;
+}
+
+QLabel *addLabel(QWidget *form, const QString &caption, const Place &place, qreal points)
+{
+    auto *label = new QLabel(form);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    label->setFont(formFont(points));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setWordWrap(true);
+    setPaletteColor(label, QPalette::Window, toQColor(kSystemWindowBackground));
+    setPaletteColor(label, QPalette::WindowText, toQColor(kSystemWindowText));
+    label->setAutoFillBackground(true);
+    label->setGeometry(twips(place));
+    return label;
+}
+
+QPushButton *addButton(QWidget *form, const QString &caption, const Place &place, const QFont &font)
+{
+    auto *button = new QPushButton(literalCaption(caption), form);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFont(font);
+    button->setGeometry(twips(place));
+    return button;
+}
+
+QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font)
+{
+    auto *box = new QLineEdit(form);
+    box->setMaxLength(std::numeric_limits<int>::max());
+    box->setFont(font);
+    box->setGeometry(twips(place));
+    return box;
+}
+
+bool OptionButton::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+OptionButton *addOptionButton(QWidget *form, const Place &place)
+{
+    auto *option = new OptionButton(form);
+    setPaletteColor(option, QPalette::Window, QApplication::palette().color(QPalette::Button));
+    option->setAutoFillBackground(true);
+    option->setGeometry(twips(place));
+    return option;
+}
+
+QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
+{
+    auto *picture = new QLabel(form);
+    picture->setPixmap(QPixmap(resource));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setGeometry(twips(place));
+    return picture;
+}
+
+void setBackColor(QWidget *control, Color color)
+{
+    setPaletteColor(control, QPalette::Window, toQColor(color));
+    control->setAutoFillBackground(true);
+}
+
+}  // namespace platform

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/units.h"
+
+#include <QFont>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+
+// The forms' face, "MS Sans Serif", at the given size. Machines without it get
+// a similar sans-serif face with Cyrillic letters: Liberation Sans (Arial's
+// metrics), else DejaVu Sans.
+QFont formFont(qreal points);
+
+// The font a form and its controls use when they are given none: the face
+// above at 8.25 points (11 pixels at 96 dots per inch).
+QFont defaultFormFont();
+
+// A caption shown exactly as given: "&" makes no access key.
+QString literalCaption(const QString &text);
+
+// A top-level window of the forms: caption, background colour, frame and
+// client size (in twips) are fixed when it is made. Closing it with its close
+// box unloads it: it is deleted, and the next load makes a new one.
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Frame {
+        Fixed,    // fixed single line, close box only
+        Sizable,  // resizable, with minimise, maximise and close boxes
+    };
+
+    Form(const QString &caption, Color backColor, QSize clientTwips, Frame frame);
+
+    // True once the form has been closed, before it is deleted.
+    bool isUnloaded() const { return unloaded_; }
+
+protected:
+    // The form's Load event: runs once, after the form is made and before
+    // load returns. The form is still hidden.
+    virtual void onLoad() {}
+
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    friend class FormSlotBase;
+    bool unloaded_ = false;
+};
+
+// Where the one instance of a form lives while it is loaded.
+class FormSlotBase
+{
+protected:
+    explicit FormSlotBase(std::function<Form *()> make);
+
+    // Load: makes the form hidden and runs its Load event; nothing if loaded.
+    Form *loadForm();
+    // Show: loads, then shows; a form already shown is raised and activated.
+    Form *showForm();
+    Form *loadedForm() const;
+
+private:
+    std::function<Form *()> make_;
+    QPointer<Form> form_;
+};
+
+// The slot of form F, made by F's default constructor.
+template <class F>
+class FormSlot : public FormSlotBase
+{
+public:
+    FormSlot()
+        : FormSlotBase([] { return new F; })
+    {
+    }
+
+    F &load() { return static_cast<F &>(*loadForm()); }
+    F &show() { return static_cast<F &>(*showForm()); }
+    // The form while it is loaded, or null.
+    F *loaded() const { return static_cast<F *>(loadedForm()); }
+};
+
+// Controls, placed in twips on their form. Later controls lie above earlier ones.
+
+// A label: opaque background in the system window colour, text in the system
+// window-text colour, centred lines wrapped at spaces, plain text, clipped at
+// its edges.
+QLabel *addLabel(QWidget *form, const QString &caption, const Place &place, qreal points);
+
+// A command button that is never a default button and has no access key.
+QPushButton *addButton(QWidget *form, const QString &caption, const Place &place,
+                       const QFont &font = defaultFormFont());
+
+// A single-line text box with no length limit.
+QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font);
+
+// An option button: its whole rectangle takes the click, not only the circle
+// and the caption's text.
+class OptionButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint &pos) const override;
+};
+
+// An option button with the system button-face background.
+OptionButton *addOptionButton(QWidget *form, const Place &place);
+
+// A picture at its natural size with its top-left corner at the place's; the
+// place's size is the picture's own.
+QLabel *addPicture(QWidget *form, const QString &resource, const Place &place);
+
+// Colour behind an option button's caption (or any control's background).
+void setBackColor(QWidget *control, Color color);
+
+}  // namespace platform
