@@ -1,0 +1,254 @@
+// Draws the program's pictures: the beach photograph of the registration
+// window (beach.jpg, 600 x 400) and the program's icon, a small window
+// (icon32.png, icon16.png). Everything is drawn here, from nothing.
+//
+//   makeart DIR    writes the three files into DIR (the project's assets/)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+constexpr qreal kHorizon = 168;
+constexpr qreal kShore = 238;
+
+void drawSky(QPainter &p)
+{
+    QLinearGradient sky(0, 0, 0, kHorizon);
+    sky.setColorAt(0, QColor(40, 110, 200));
+    sky.setColorAt(0.7, QColor(120, 185, 235));
+    sky.setColorAt(1, QColor(205, 230, 245));
+    p.fillRect(QRectF(0, 0, kWidth, kHorizon), sky);
+
+    // A few soft clouds.
+    p.setPen(Qt::NoPen);
+    const struct { qreal x, y, s; } clouds[] = {{150, 50, 1.0}, {470, 35, 0.8}, {560, 110, 0.6}, {40, 120, 0.7}};
+    for (const auto &c : clouds) {
+        p.setBrush(QColor(255, 255, 255, 190));
+        p.drawEllipse(QPointF(c.x, c.y), 38 * c.s, 13 * c.s);
+        p.drawEllipse(QPointF(c.x - 22 * c.s, c.y + 4 * c.s), 26 * c.s, 10 * c.s);
+        p.drawEllipse(QPointF(c.x + 24 * c.s, c.y + 3 * c.s), 28 * c.s, 11 * c.s);
+    }
+}
+
+void drawSun(QPainter &p, QPointF centre)
+{
+    QRadialGradient glow(centre, 80);
+    glow.setColorAt(0, QColor(255, 250, 210, 230));
+    glow.setColorAt(0.35, QColor(255, 230, 150, 120));
+    glow.setColorAt(1, QColor(255, 220, 150, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(centre, 80, 80);
+    p.setBrush(QColor(255, 244, 170));
+    p.drawEllipse(centre, 27, 27);
+}
+
+void drawSea(QPainter &p)
+{
+    QLinearGradient sea(0, kHorizon, 0, kShore);
+    sea.setColorAt(0, QColor(20, 95, 150));
+    sea.setColorAt(0.6, QColor(30, 150, 175));
+    sea.setColorAt(1, QColor(90, 200, 195));
+    p.fillRect(QRectF(0, kHorizon, kWidth, kShore - kHorizon + 4), sea);
+
+    // Glitter under the sun and rows of small waves, shorter towards the horizon.
+    p.setBrush(Qt::NoBrush);
+    for (int row = 0; row < 9; ++row) {
+        const qreal y = kHorizon + 6 + row * row * 0.9 + row * 3;
+        const qreal len = 8 + row * 3;
+        p.setPen(QPen(QColor(255, 255, 255, 70 + row * 12), 1 + row / 4));
+        for (qreal x = std::fmod(row * 37.0, 90.0); x < kWidth; x += 90 - row * 4) {
+            QPainterPath wave(QPointF(x, y));
+            wave.quadTo(x + len / 2, y - 2 - row / 3.0, x + len, y);
+            p.drawPath(wave);
+        }
+    }
+    // The sun's path on the water: broken strokes, wider towards the shore.
+    p.setPen(QPen(QColor(255, 245, 200, 160), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 12; ++i) {
+        const qreal y = kHorizon + 3 + i * 5.5;
+        const qreal half = 6 + i * 2.5;
+        const qreal shift = (i % 3 - 1) * 4;
+        p.drawLine(QPointF(330 - half + shift, y), QPointF(330 - half / 3 + shift, y));
+        p.drawLine(QPointF(330 + half / 4 + shift, y), QPointF(330 + half + shift, y));
+    }
+}
+
+// A small fixed-seed generator, so the picture is the same on every run.
+class Scatter
+{
+public:
+    qreal next(qreal range)
+    {
+        state_ = state_ * 1103515245u + 12345u;
+        return range * ((state_ >> 8) & 0xFFFF) / 65536.0;
+    }
+
+private:
+    quint32 state_ = 2024;
+};
+
+void drawSand(QPainter &p)
+{
+    QPainterPath shore(QPointF(0, kShore + 8));
+    shore.cubicTo(QPointF(150, kShore - 6), QPointF(380, kShore + 14), QPointF(kWidth, kShore - 4));
+    shore.lineTo(kWidth, kHeight);
+    shore.lineTo(0, kHeight);
+    shore.closeSubpath();
+
+    // The wet edge first, a little higher, then the dry sand over it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(240, 250, 245));
+    p.drawPath(shore.translated(0, -5));
+    QLinearGradient sand(0, kShore, 0, kHeight);
+    sand.setColorAt(0, QColor(225, 200, 150));
+    sand.setColorAt(1, QColor(240, 215, 165));
+    p.setBrush(sand);
+    p.drawPath(shore);
+
+    // A scatter of darker grains, the same every time.
+    Scatter scatter;
+    for (int i = 0; i < 700; ++i) {
+        const qreal x = scatter.next(kWidth);
+        const qreal y = kShore + 14 + scatter.next(kHeight - kShore - 14);
+        p.setBrush(i % 3 ? QColor(200, 170, 120) : QColor(250, 235, 200));
+        p.drawEllipse(QPointF(x, y), 1.0, 1.0);
+    }
+}
+
+// One frond: a leaf bent from the crown along the angle, with a darker rib.
+void drawFrond(QPainter &p, QPointF crown, qreal angleDeg, qreal length, qreal droop)
+{
+    const qreal a = qDegreesToRadians(angleDeg);
+    const QPointF dir(std::cos(a), -std::sin(a));
+    const QPointF normal(-dir.y(), dir.x());
+    const QPointF tip = crown + dir * length + QPointF(0, droop);
+    const QPointF mid = crown + dir * (length * 0.55) + QPointF(0, -droop * 0.25);
+
+    QPainterPath leaf(crown);
+    leaf.quadTo(mid + normal * 14, tip);
+    leaf.quadTo(mid - normal * 8, crown);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 125, 50));
+    p.drawPath(leaf);
+
+    // Serrations: short strokes off the rib.
+    p.setPen(QPen(QColor(25, 95, 40), 2, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 1; i < 9; ++i) {
+        const qreal t = i / 9.0;
+        const QPointF on = crown * (1 - t) * (1 - t) + mid * 2 * t * (1 - t) + tip * t * t;
+        p.drawLine(on, on + normal * (12 * (1 - t) + 3) + QPointF(0, 4));
+    }
+    QPainterPath rib(crown);
+    rib.quadTo(mid, tip);
+    p.setPen(QPen(QColor(90, 70, 30), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rib);
+}
+
+void drawPalm(QPainter &p)
+{
+    const QPointF root(92, 330);
+    const QPointF crown(170, 92);
+
+    // A trunk that leans and bends, drawn as rings from the root up.
+    QPainterPath trunk(root);
+    trunk.cubicTo(QPointF(105, 240), QPointF(130, 150), crown);
+    p.setBrush(Qt::NoBrush);
+    const int rings = 26;
+    for (int i = 0; i <= rings; ++i) {
+        const qreal t = qreal(i) / rings;
+        const QPointF at = trunk.pointAtPercent(t);
+        const qreal width = 20 - 9 * t;
+        p.setPen(Qt::NoPen);
+        p.setBrush(i % 2 ? QColor(140, 100, 55) : QColor(115, 80, 45));
+        p.drawEllipse(at, width / 2 + 1, 5.5);
+    }
+
+    // A shadow on the sand.
+    p.setBrush(QColor(150, 125, 85, 110));
+    p.drawEllipse(QPointF(root.x() + 40, root.y() + 6), 55, 7);
+
+    const struct { qreal angle, length, droop; } fronds[] = {
+        {200, 95, 45}, {165, 100, 30}, {130, 80, 10}, {95, 70, 5},
+        {60, 85, 15}, {25, 105, 35}, {-10, 95, 55}, {230, 70, 50}, {-40, 65, 50},
+    };
+    for (const auto &f : fronds)
+        drawFrond(p, crown, f.angle, f.length, f.droop);
+
+    // Coconuts under the crown.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(95, 60, 25));
+    p.drawEllipse(crown + QPointF(-6, 8), 6, 6);
+    p.drawEllipse(crown + QPointF(5, 9), 6, 6);
+    p.drawEllipse(crown + QPointF(-1, 14), 5.5, 5.5);
+}
+
+QImage beach()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawSky(p);
+    drawSun(p, QPointF(330, 62));
+    drawSea(p);
+    drawSand(p);
+    drawPalm(p);
+    return image;
+}
+
+// A small window: frame, blue title bar with a close box, white client area.
+QImage windowIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    const qreal u = size / 16.0;
+    const QRectF frame(0.5, 1.5 * u, size - 1.0, size - 3.0 * u);
+    p.setPen(QPen(QColor(40, 40, 40), 1));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(frame);
+    const QRectF title(frame.left() + 0.5, frame.top() + 0.5, frame.width() - 1, 3.5 * u);
+    p.fillRect(title, QColor(10, 36, 106));
+    const QRectF close(title.right() - 3.5 * u, title.top() + 0.75 * u, 2.5 * u, 2.0 * u);
+    p.fillRect(close, QColor(212, 208, 200));
+    // Two lines of "text" in the client area.
+    p.fillRect(QRectF(3 * u, 8 * u, 9 * u, u), QColor(120, 120, 120));
+    p.fillRect(QRectF(3 * u, 10.5 * u, 6 * u, u), QColor(120, 120, 120));
+    return image;
+}
+
+bool save(const QImage &image, const QString &path, const char *format, int quality = -1)
+{
+    if (image.save(path, format, quality))
+        return true;
+    std::fprintf(stderr, "makeart: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makeart DIR\n");
+        return 2;
+    }
+    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const bool ok = save(beach(), dir.filePath(QStringLiteral("beach.jpg")), "JPG", 90)
+                 && save(windowIcon(32), dir.filePath(QStringLiteral("icon32.png")), "PNG")
+                 && save(windowIcon(16), dir.filePath(QStringLiteral("icon16.png")), "PNG");
+    return ok ? 0 : 1;
+}
