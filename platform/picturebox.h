@@ -2,19 +2,29 @@
 
 #include "platform/units.h"
 
+#include <QColor>
 #include <QFont>
+#include <QFrame>
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QStringList>
 #include <QWidget>
 
 namespace platform {
 
+// Where user point p falls on an inner area of size.width() columns and
+// size.height() rows whose top-left corner is topLeft and bottom-right corner
+// bottomRight in user units. Each range maps linearly onto the pixel centres,
+// so both of its ends fall on visible pixels (the first and the last); whole
+// numbers in the result are pixel centres, counted from 0.
+QPointF userToPixel(QPointF topLeft, QPointF bottomRight, QSize size, QPointF p);
+
 // A picture box: a widget whose drawing is kept in an image of its own, so
 // what was drawn survives being covered, minimised or resized. paintEvent only
 // copies the image. Coordinates are twips from the top-left corner (y
 // downward) until scale() gives the box user coordinates.
-class PictureBox : public QWidget
+class PictureBox : public QFrame
 {
     Q_OBJECT
 
@@ -62,6 +72,27 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The inner drawing area's size in logical pixels, never empty.
+    QSize innerSize() const;
+    // p in logical pixels of the inner area; whole numbers are pixel centres.
+    QPointF mapped(QPointF p) const;
+    // The logical pixel that p falls on.
+    QPoint pixelOf(QPointF p) const;
+    // Gives the image the inner area's size and the screen's density,
+    // keeping what was drawn. A hidden widget gets its resize event only when
+    // shown, so every use of the image checks first.
+    QImage &canvas() const;
+    void changed();
+
+    mutable QImage image_;
+    QColor back_;
+    QColor fore_;
+    bool scaled_ = false;
+    QPointF scaleTopLeft_;
+    QPointF scaleBottomRight_;
+    int drawWidth_ = 1;
+    QPointF current_;  // the current position, in logical pixels of the inner area
+    QStringList lines_;
 };
 
 }  // namespace platform
