@@ -1,0 +1,119 @@
+#include "questioncheck.h"
+
+#include "platform/codepage.h"
+#include "platform/text.h"
+#include "questiontext.h"
+#include "wording.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace qfile {
+namespace {
+
+QString bytes(qint64 n)
+{
+    return u"%1 %2"_s.arg(n).arg(wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s));
+}
+
+QString hex(unsigned char b)
+{
+    return u"%1"_s.arg(uint(b), 2, 16, QChar(u'0')).toUpper();
+}
+
+}  // namespace
+
+QList<Finding> check(QByteArrayView data)
+{
+    QList<Finding> found;
+    const qsizetype size = data.size();
+    if (size == 0) {
+        found.append({0, -1, u"файл пуст (0 байт): тест закончится без сообщения на первом же "
+                             u"вопросе"_s});
+        return found;
+    }
+    if (size < kFileLength) {
+        found.append({0, -1, u"длина файла %1, а нужно 4560 (10 вопросов по 456 байт); "
+                             u"недостающие байты тест читает как пробелы"_s.arg(bytes(size))});
+    } else if (size > kFileLength) {
+        found.append({0, -1, u"длина файла %1, а нужно 4560: за десятым вопросом ещё %2, "
+                             u"тест их не читает"_s.arg(bytes(size), bytes(size - kFileLength))});
+    }
+
+    // What the quiz reads: the bytes missing from a short file are spaces.
+    QByteArray whole = data.first(std::min<qsizetype>(size, kFileLength)).toByteArray();
+    whole.append(kFileLength - whole.size(), ' ');
+
+    for (int n = 1; n <= kQuestions; ++n) {
+        const qsizetype start = qsizetype(n - 1) * VoprosRec::kLength;
+        const qsizetype have = std::clamp<qsizetype>(size - start, 0, VoprosRec::kLength);
+        if (have == 0) {
+            found.append({n, -1, u"его нет в файле: тест покажет пустой вопрос с пустыми "
+                                 u"вариантами, а буква ответа (пробел) никогда не будет "
+                                 u"засчитана"_s});
+            continue;
+        }
+        if (have < VoprosRec::kLength) {
+            found.append({n, -1, u"запись обрезана концом файла: в ней %1 из 456, остальное тест "
+                                 u"прочтёт как пробелы"_s.arg(bytes(have))});
+        }
+        const QByteArrayView rec = QByteArrayView(whole).sliced(start, VoprosRec::kLength);
+        for (int f = 0; f < kFields; ++f) {
+            const FieldSpec spec = fieldSpec(f);
+            const qsizetype fieldHave = std::clamp<qsizetype>(have - spec.offset, 0, spec.width);
+            const QByteArrayView raw = rec.sliced(spec.offset, spec.width);
+            const QString text = platform::cp1251::decode(raw);
+
+            if (f == kLetterField) {
+                if (fieldHave == 0) {
+                    found.append({n, f, u"её нет, поле за концом файла: тест прочтёт пробел, и "
+                                        u"вопрос никогда не будет засчитан"_s});
+                    continue;
+                }
+                const QString hint = letterHint(text);
+                if (!hint.isEmpty()) {
+                    found.append({n, f, u"байт 0x%1: %2. Такой ответ никогда не будет засчитан, "
+                                        u"и крестика у вопроса не будет"_s
+                                            .arg(hex(static_cast<unsigned char>(raw[0])), hint)});
+                }
+                continue;
+            }
+
+            const QString shown = platform::trim(text);
+            if (shown.isEmpty()) {
+                found.append({n, f, fieldHave == 0 ? u"пусто: поле за концом файла"_s
+                                                   : u"пусто"_s});
+            } else if (fieldHave < spec.width) {
+                found.append({n, f, u"поле обрезано концом файла (%1 из %2): тест покажет «%3»"_s
+                                        .arg(bytes(fieldHave), bytes(spec.width), shown)});
+            }
+            QStringList positions;
+            for (qsizetype i = 0; i < fieldHave; ++i) {
+                if (!platform::cp1251::isDefined(static_cast<unsigned char>(raw[i])))
+                    positions << QString::number(i + 1);
+            }
+            if (!positions.isEmpty()) {
+                found.append({n, f, u"байт 0x98 (%1 %2 поля): в кодовой странице 1251 он не "
+                                    u"определён, и тест покажет на его месте непонятный знак"_s
+                                        .arg(positions.size() == 1 ? u"позиция"_s : u"позиции"_s,
+                                             positions.join(u", "_s))});
+            }
+        }
+    }
+    return found;
+}
+
+QString describe(const Finding &finding)
+{
+    if (finding.question == 0)
+        return finding.message;
+    QString where = u"вопрос %1"_s.arg(finding.question);
+    if (finding.field >= 0)
+        where += u", "_s + fieldName(finding.field);
+    return where + u": "_s + finding.message;
+}
+
+}  // namespace qfile

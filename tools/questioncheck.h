@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+namespace qfile {
+
+// One problem of a q.txt and what the quiz will make of it.
+struct Finding
+{
+    int question = 0;  // 1 to 10; 0 for the file as a whole
+    int field = -1;    // 0 to 5 (see fieldSpec); -1 for the whole record
+    QString message;
+};
+
+// Every problem of q.txt: a length other than ten records, a record or field
+// cut off by the end of the file, a letter that can never be scored, an empty
+// question or variant, a byte that code page 1251 leaves undefined. Empty for
+// a well-formed file.
+QList<Finding> check(QByteArrayView bytes);
+
+// "вопрос 3, вариант «Б»: пусто" and the like.
+QString describe(const Finding &finding);
+
+}  // namespace qfile

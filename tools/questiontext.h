@@ -1,0 +1,74 @@
+#pragma once
+
+#include "logic/voprosrec.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// The teacher's text form of q.txt and the conversions both ways. One block a
+// question, every line saying what it holds:
+//
+//     Вопрос: Какая река самая длинная в Европе?
+//     А) Дунай
+//     Б) Волга
+//     В) Днепр
+//     Г) Урал
+//     Ответ: Б
+//
+// Blank lines and lines starting with # are ignored. Spaces and tabs around a
+// text are dropped; "␣" (U+2423) stands for a space that must stay, and the
+// control pictures U+2400 to U+241F and U+2421 for the control bytes 0x00 to
+// 0x1F and 0x7F. None of these marks is a code page 1251 character, so a
+// marked text can never be mistaken for a literal one.
+namespace qfile {
+
+constexpr int kQuestions = 10;
+constexpr int kFileLength = kQuestions * VoprosRec::kLength;  // 4560
+
+// The six fields of a record, numbered 0 (the question text) to 5 (the letter).
+constexpr int kFields = 6;
+constexpr int kLetterField = 5;
+struct FieldSpec
+{
+    int offset;
+    int width;
+};
+FieldSpec fieldSpec(int field);
+QString fieldName(int field);  // "текст вопроса", "вариант «А»", "буква ответа"
+
+// text in a field of width bytes: one code page 1251 byte a character, padded
+// with spaces. Nothing when a character has no byte or the text is too long.
+std::optional<QByteArray> encodeField(QStringView text, int width);
+
+// Why text is not one of the answer letters "А" to "Г", with a hint for the
+// usual slips (a Latin look-alike, a small letter, a digit); empty when it is one.
+QString letterHint(QStringView text);
+
+// One refusal of build: the line of the text it concerns (from 1) and why.
+struct Problem
+{
+    int line = 0;
+    QString message;
+};
+
+struct BuildResult
+{
+    QByteArray bytes;         // the whole q.txt; empty when refused
+    QList<Problem> problems;  // in line order; empty when built
+};
+
+// q.txt from the UTF-8 text of a question file. Either every problem is
+// listed and no bytes are made, or the ten records come out whole.
+BuildResult build(QByteArrayView utf8);
+
+// The text form of q.txt as the quiz reads it: every block of a well-formed
+// file, trailing padding dropped, so that build gives back the same bytes.
+// The problems check finds come first as comments.
+QString dump(QByteArrayView bytes);
+
+}  // namespace qfile

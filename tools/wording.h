@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Small helpers for the tool's Russian messages.
+namespace qfile::wording {
+
+// The form of a Russian noun for n: "1 вопрос", "3 вопроса", "10 вопросов".
+inline QString plural(qint64 n, const QString &one, const QString &few, const QString &many)
+{
+    const qint64 tens = n % 100;
+    const qint64 units = n % 10;
+    if (units == 1 && tens != 11)
+        return one;
+    if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        return few;
+    return many;
+}
+
+inline QString codePoint(char32_t u)
+{
+    return QStringLiteral("U+%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
+}
+
+// «x» (U+0078) for a visible character, U+200B alone for an invisible one.
+inline QString character(char32_t u)
+{
+    if (QChar::isPrint(u) && !QChar::isSpace(u))
+        return QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&u, 1), codePoint(u));
+    return codePoint(u);
+}
+
+}  // namespace qfile::wording
