@@ -1,0 +1,505 @@
+#include "platform/codepage.h"
+#include "qfixture.h"
+#include "tools/questioncheck.h"
+#include "tools/questiontext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text form of fixture::numbered: question n is "Вопрос n", its variants
+// "Ответ n.k", its letter letters[n - 1]. One line a string, blocks apart.
+QStringList numberedLines(const QString &letters)
+{
+    QStringList lines;
+    for (qsizetype n = 1; n <= letters.size(); ++n) {
+        if (n > 1)
+            lines << QString();
+        lines << u"Вопрос: Вопрос %1"_s.arg(n);
+        for (int k = 1; k <= 4; ++k)
+            lines << u"%1) Ответ %2.%3"_s.arg(QChar(char16_t(0x0410 + k - 1))).arg(n).arg(k);
+        lines << u"Ответ: "_s + letters.at(n - 1);
+    }
+    return lines;
+}
+
+QByteArray utf8(const QStringList &lines)
+{
+    return lines.join(u'\n').toUtf8() + '\n';
+}
+
+// In numberedLines, block n starts at line 7n - 6: its question, then the
+// variants "А" to "Г", then the letter at line 7n - 1.
+int lineOf(int n, int field)
+{
+    return 7 * n - 6 + field;
+}
+
+QString joined(const QList<qfile::Problem> &problems)
+{
+    QStringList lines;
+    for (const qfile::Problem &p : problems)
+        lines << u"%1: %2"_s.arg(p.line).arg(p.message);
+    return lines.join(u'\n');
+}
+
+QStringList described(const QList<qfile::Finding> &findings)
+{
+    QStringList lines;
+    for (const qfile::Finding &f : findings)
+        lines << qfile::describe(f);
+    return lines;
+}
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The real qfile binary, run in dir.
+Run runQfile(const QStringList &args, const QString &dir)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.start(QStringLiteral(QFILE_BINARY), args);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                               QDir::Name);
+}
+
+QByteArray tenNumbered()
+{
+    return fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+}
+
+}  // namespace
+
+class TstQfile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every well-formed q.txt comes back byte for byte from its dump.
+    void dumpThenBuildGivesTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("plain") << tenNumbered();
+
+        QList<fixture::Question> full = fixture::numbered(u"ГВБАГВБАГВ"_s);
+        const QString pangram = u"Съешь же ещё этих мягких французских булок, да выпей чаю. "_s;
+        for (fixture::Question &q : full) {
+            q.tekst = pangram.repeated(5).left(254) + u'?';
+            for (QString &v : q.variants)
+                v = u"«Ёлка» — №1; "_s.repeated(4).left(49) + u'!';
+        }
+        QTest::newRow("every field full") << fixture::file(full);
+
+        QList<fixture::Question> spaced = fixture::numbered(u"АБВГАБВГАБ"_s);
+        spaced[0] = {u"  Два пробела в начале, три   внутри и два в конце  "_s,
+                     {u" один в начале"_s, u"внутри  два"_s, u"в конце "_s,
+                      u" "_s + QString(u'ж').repeated(49)},
+                     u"В"_s};
+        spaced[9].tekst = u" "_s + QString(u'ы').repeated(254);
+        QTest::newRow("leading, inner and trailing spaces") << fixture::file(spaced);
+
+        // Every byte but 0x98 in one full question text, control bytes at the
+        // start of fields, a space before a tab.
+        QByteArray bytes = tenNumbered();
+        QByteArray all;
+        for (int b = 0; b < 256; ++b) {
+            if (b != 0x98)
+                all += char(b);
+        }
+        QCOMPARE(all.size(), 255);
+        bytes.replace(0, 255, all);
+        bytes.replace(456 + 255, 8, "\t\x01 x\x7f\n\r!");
+        bytes.replace(912 + 305, 4, " \tx ");
+        QTest::newRow("every byte but 0x98") << bytes;
+    }
+
+    void dumpThenBuildGivesTheSameBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(bytes.size(), 4560);
+        QVERIFY2(qfile::check(bytes).isEmpty(), qPrintable(described(qfile::check(bytes)).join(u'\n')));
+        const QString text = qfile::dump(bytes);
+        const qfile::BuildResult rebuilt = qfile::build(text.toUtf8());
+        QVERIFY2(rebuilt.problems.isEmpty(), qPrintable(joined(rebuilt.problems)));
+        QCOMPARE(rebuilt.bytes, bytes);
+    }
+
+    void dumpMarksWhatAnEditorWouldLose()
+    {
+        QList<fixture::Question> questions = fixture::numbered(u"АБВГАБВГАБ"_s);
+        questions[0] = {u"  слева"_s, {u"внутри  два  "_s, u"\tтаб"_s, u"x"_s, u"y"_s}, u"В"_s};
+        QByteArray bytes = fixture::file(questions);
+        bytes[456 + 255 + 1] = '\x98';
+        const QStringList lines = qfile::dump(bytes).split(u'\n');
+        QVERIFY(lines.contains(u"Вопрос: ␣␣слева"_s));
+        QVERIFY(lines.contains(u"А) внутри  два"_s));
+        QVERIFY(lines.contains(u"Б) ␉таб"_s));
+        QVERIFY(lines.contains(u"Ответ: В"_s));
+        QVERIFY(lines.contains(u"А) О�вет 2.1"_s));
+        QVERIFY(lines.contains(u"# внимание: вопрос 2, вариант «А»: байт 0x98 (позиция 2 поля): в "
+                               u"кодовой странице 1251 он не определён, и тест покажет на его месте "
+                               u"непонятный знак"_s));
+        for (const QString &line : lines)
+            QVERIFY2(!line.endsWith(u' '), qPrintable(line));
+    }
+
+    // What a teacher may write: comments, indents, CRLF, a byte order mark,
+    // tabs and spaces around texts, variants in any order, marks for spaces
+    // and control bytes.
+    void buildReadsTheFormat()
+    {
+        QStringList lines = numberedLines(u"АБВГАБВГАБ"_s);
+        lines.erase(lines.begin(), lines.begin() + 7);
+        const QStringList first = {
+            u"# Итоговый тест"_s,
+            u"   # комментарий с отступом"_s,
+            u""_s,
+            u"Вопрос:   Столица   России?   \r"_s,
+            u"Г) Казань"_s,
+            u"  А) Москва"_s,
+            u"# комментарий внутри блока"_s,
+            u"Б)\tПетербург\t"_s,
+            u"В) ␣␣Новгород␣"_s,
+            u"Ответ:  А  "_s,
+            u""_s,
+            u""_s,
+        };
+        lines = first + lines;
+        lines[lineOf(3, 3) + 4] = u"В) a␉b␡ #не комментарий"_s;
+
+        QList<fixture::Question> expected = fixture::numbered(u"АБВГАБВГАБ"_s);
+        expected[0] = {u"Столица   России?"_s,
+                       {u"Москва"_s, u"Петербург"_s, u"  Новгород "_s, u"Казань"_s},
+                       u"А"_s};
+        expected[2].variants[2] = u"a\tb\x7f #не комментарий"_s;
+
+        const qfile::BuildResult result = qfile::build("\xEF\xBB\xBF" + utf8(lines));
+        QVERIFY2(result.problems.isEmpty(), qPrintable(joined(result.problems)));
+        QCOMPARE(result.bytes, fixture::file(expected));
+    }
+
+    // Each refusal names its line; the binary writes nothing and leaves an
+    // existing q.txt as it was.
+    void buildRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        const QStringList base = numberedLines(u"АБВГАБВГАБ"_s);
+        const auto with = [&](int line, const QString &text) {
+            QStringList lines = base;
+            lines[line - 1] = text;
+            return utf8(lines);
+        };
+        const auto inserted = [&](int before, const QString &text) {
+            QStringList lines = base;
+            lines.insert(before - 1, text);
+            return utf8(lines);
+        };
+        const auto without = [&](int line) {
+            QStringList lines = base;
+            lines.removeAt(line - 1);
+            return utf8(lines);
+        };
+
+        QTest::newRow("question of 256") << with(lineOf(2, 0), u"Вопрос: "_s + QString(u'Я').repeated(256))
+                                         << lineOf(2, 0) << u"текст вопроса не помещается в поле: 256 символов, а в поле 255"_s;
+        QTest::newRow("variant of 51") << with(lineOf(3, 1), u"А) "_s + QString(u'ё').repeated(51))
+                                       << lineOf(3, 1) << u"вариант «А» не помещается в поле: 51 символ, а в поле 50"_s;
+        QTest::newRow("marked space counts") << with(lineOf(3, 4), u"Г) ␣"_s + QString(u'ж').repeated(50))
+                                             << lineOf(3, 4) << u"51 символ, а в поле 50"_s;
+        QTest::newRow("not in code page") << with(lineOf(4, 2), u"Б) x² = 4"_s)
+                                          << lineOf(4, 2) << u"«²» (U+00B2) в позиции 5"_s;
+        QTest::newRow("outside the plane") << with(lineOf(4, 0), u"Вопрос: 😀 и √?"_s)
+                                           << lineOf(4, 0) << u"«😀» (U+1F600) в позиции 9, «√» (U+221A) в позиции 13"_s;
+        QTest::newRow("raw tab inside") << with(lineOf(5, 3), u"В) a\tb"_s)
+                                        << lineOf(5, 3) << u"знак табуляции в позиции 5"_s;
+        QTest::newRow("empty variant") << with(lineOf(5, 4), u"Г)   "_s)
+                                       << lineOf(5, 4) << u"вариант «Г»: пусто"_s;
+        QTest::newRow("question of marked spaces") << with(lineOf(6, 0), u"Вопрос: ␣␣"_s)
+                                                   << lineOf(6, 0) << u"текст вопроса: пусто"_s;
+        QTest::newRow("missing variant") << without(lineOf(6, 3))
+                                         << lineOf(6, 0) << u"у вопроса 6 нет варианта «В)»"_s;
+        QTest::newRow("repeated variant") << inserted(lineOf(7, 3), u"Б) ещё раз"_s)
+                                          << lineOf(7, 3) << u"вариант «Б)» повторяется: он уже есть в строке %1"_s.arg(lineOf(7, 2));
+        QTest::newRow("missing answer") << without(lineOf(7, 5))
+                                        << lineOf(7, 0) << u"у вопроса 7 нет строки «Ответ: …»"_s;
+        QTest::newRow("repeated answer") << inserted(lineOf(8, 0) - 1, u"Ответ: Г"_s)
+                                         << lineOf(8, 0) - 1 << u"второй «Ответ:» у одного вопроса: он уже есть в строке %1"_s.arg(lineOf(7, 5));
+        QTest::newRow("Latin A") << with(lineOf(1, 5), u"Ответ: A"_s)
+                                 << lineOf(1, 5) << u"буква ответа: «A» (U+0041) — латинская буква; нужна русская заглавная «А»"_s;
+        QTest::newRow("Latin B") << with(lineOf(2, 5), u"Ответ: B"_s)
+                                 << lineOf(2, 5) << u"латинская буква; если это второй вариант, нужна русская «Б», если третий — русская «В»"_s;
+        QTest::newRow("Latin H") << with(lineOf(3, 5), u"Ответ: H"_s)
+                                 << lineOf(3, 5) << u"латинская буква, похожая на русскую «Н»"_s;
+        QTest::newRow("small Latin a") << with(lineOf(3, 5), u"Ответ: a"_s)
+                                       << lineOf(3, 5) << u"латинская строчная буква; нужна русская заглавная «А»"_s;
+        QTest::newRow("small letter") << with(lineOf(4, 5), u"Ответ: г"_s)
+                                      << lineOf(4, 5) << u"«г» (U+0433) — строчная буква; нужна заглавная «Г»"_s;
+        QTest::newRow("digit") << with(lineOf(5, 5), u"Ответ: 2"_s)
+                               << lineOf(5, 5) << u"цифра; второй вариант обозначается буквой «Б»"_s;
+        QTest::newRow("fifth letter") << with(lineOf(6, 5), u"Ответ: Д"_s)
+                                      << lineOf(6, 5) << u"«Д» (U+0414) — не буква варианта"_s;
+        QTest::newRow("no letter") << with(lineOf(7, 5), u"Ответ:"_s)
+                                   << lineOf(7, 5) << u"буква ответа: не указана"_s;
+        QTest::newRow("letter and text") << with(lineOf(8, 5), u"Ответ: В) Днепр"_s)
+                                         << lineOf(8, 5) << u"после «В» лишнее: «) Днепр»"_s;
+        QTest::newRow("variant before any question") << inserted(1, u"А) рано"_s)
+                                                     << 1 << u"«А)» стоит до первой строки «Вопрос:»"_s;
+        QTest::newRow("text on two lines") << inserted(lineOf(9, 1), u"продолжение вопроса"_s)
+                                           << lineOf(9, 1) << u"непонятная строка"_s;
+        QTest::newRow("Latin label") << with(lineOf(9, 1), u"A) Ответ 9.1"_s)
+                                     << lineOf(9, 1) << u"метка варианта «A» (U+0041) — латинская буква"_s;
+        QTest::newRow("small label") << with(lineOf(9, 5), u"ответ: Б"_s)
+                                     << lineOf(9, 5) << u"пишите «Вопрос:» и «Ответ:» с заглавной буквы"_s;
+        QByteArray latin1 = with(lineOf(10, 2), u"Б) Ответ 10.2"_s);
+        latin1.replace("10.2", "\xE0\xE1");
+        QTest::newRow("not UTF-8") << latin1 << lineOf(10, 2) << u"строка не в кодировке UTF-8"_s;
+        QTest::newRow("nine questions") << utf8(base.first(lineOf(9, 5)))
+                                        << lineOf(9, 5) << u"в файле 9 вопросов, а нужно ровно 10"_s;
+        QTest::newRow("eleven questions") << utf8(numberedLines(u"АБВГАБВГАБВ"_s))
+                                          << lineOf(11, 0) << u"здесь начинается 11-й вопрос, а в тесте их ровно 10 (всего в файле 11)"_s;
+        QTest::newRow("empty file") << QByteArray() << 1 << u"в файле нет ни одного вопроса"_s;
+    }
+
+    void buildRefuses()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+
+        const qfile::BuildResult result = qfile::build(text);
+        QVERIFY(result.bytes.isEmpty());
+        const bool found = std::any_of(result.problems.begin(), result.problems.end(),
+                                       [&](const qfile::Problem &p) {
+                                           return p.line == line && p.message.contains(message);
+                                       });
+        QVERIFY2(found, qPrintable(joined(result.problems)));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QByteArray old = "the previous q.txt";
+        writeFile(dir.filePath(u"q.txt"_s), old);
+        writeFile(dir.filePath(u"вопросы.txt"_s), text);
+        const QStringList before = entries(dir.path());
+        const Run run = runQfile({u"build"_s, u"вопросы.txt"_s, u"-o"_s, u"q.txt"_s}, dir.path());
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(u"вопросы.txt, строка %1: "_s.arg(line)), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"Файл «q.txt» не записан и не изменён"_s), qPrintable(run.err));
+        QCOMPARE(readFile(dir.filePath(u"q.txt"_s)), old);
+        QCOMPARE(entries(dir.path()), before);
+    }
+
+    // The new q.txt takes the old one's place by a rename: a second name of
+    // the old file still sees the old bytes, and no temporary file is left.
+    void buildReplacesTheFileWhole()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString q = dir.filePath(u"q.txt"_s);
+        writeFile(q, "old");
+        QCOMPARE(::link(QFile::encodeName(q).constData(),
+                        QFile::encodeName(dir.filePath(u"old.txt"_s)).constData()),
+                 0);
+        writeFile(dir.filePath(u"in.txt"_s), utf8(numberedLines(u"АБВГАБВГАБ"_s)));
+        const Run run = runQfile({u"build"_s, u"in.txt"_s}, dir.path());
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(u"Записан «q.txt»"_s), qPrintable(run.out));
+        QCOMPARE(readFile(q), tenNumbered());
+        QCOMPARE(readFile(dir.filePath(u"old.txt"_s)), QByteArray("old"));
+        QCOMPARE(entries(dir.path()), (QStringList{u"in.txt"_s, u"old.txt"_s, u"q.txt"_s}));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("problems");  // each a part of one line, in order
+        const QByteArray good = tenNumbered();
+
+        QTest::newRow("well formed") << good << QStringList();
+        QTest::newRow("empty") << QByteArray()
+                               << QStringList{u"файл пуст (0 байт): тест закончится без сообщения на первом же вопросе"_s};
+        QTest::newRow("4000 bytes") << good.left(4000) << QStringList{
+            u"длина файла 4000 байт, а нужно 4560 (10 вопросов по 456 байт); недостающие байты тест читает как пробелы"_s,
+            u"вопрос 9: запись обрезана концом файла: в ней 352 байта из 456"_s,
+            u"вопрос 9, вариант «Б»: поле обрезано концом файла (47 байт из 50 байт): тест покажет «Ответ 9.2»"_s,
+            u"вопрос 9, вариант «В»: пусто: поле за концом файла"_s,
+            u"вопрос 9, вариант «Г»: пусто: поле за концом файла"_s,
+            u"вопрос 9, буква ответа: её нет, поле за концом файла: тест прочтёт пробел, и вопрос никогда не будет засчитан"_s,
+            u"вопрос 10: его нет в файле: тест покажет пустой вопрос с пустыми вариантами"_s};
+        QTest::newRow("cut in a text") << good.left(3648 + 5) << QStringList{
+            u"длина файла 3653 байта"_s,
+            u"вопрос 9: запись обрезана концом файла: в ней 5 байт из 456"_s,
+            u"вопрос 9, текст вопроса: поле обрезано концом файла (5 байт из 255 байт): тест покажет «Вопро»"_s,
+            u"вопрос 9, вариант «А»: пусто: поле за концом файла"_s,
+            u"вопрос 9, вариант «Б»: пусто"_s,
+            u"вопрос 9, вариант «В»: пусто"_s,
+            u"вопрос 9, вариант «Г»: пусто"_s,
+            u"вопрос 9, буква ответа: её нет"_s,
+            u"вопрос 10: его нет в файле"_s};
+        QTest::newRow("one byte short") << good.left(4559) << QStringList{
+            u"длина файла 4559 байт"_s,
+            u"вопрос 10: запись обрезана концом файла: в ней 455 байт из 456"_s,
+            u"вопрос 10, буква ответа: её нет"_s};
+        QTest::newRow("one record too many") << good + good.left(456) << QStringList{
+            u"длина файла 5016 байт, а нужно 4560: за десятым вопросом ещё 456 байт, тест их не читает"_s};
+        QTest::newRow("one byte too many") << good + ' ' << QStringList{u"ещё 1 байт, тест их не читает"_s};
+        QTest::newRow("bad letters") << fixture::file(fixture::numbered(u"AаБ ГDАБВ№"_s)) << QStringList{
+            u"вопрос 1, буква ответа: байт 0x41: «A» (U+0041) — латинская буква; нужна русская заглавная «А». Такой ответ никогда не будет засчитан, и крестика у вопроса не будет"_s,
+            u"вопрос 2, буква ответа: байт 0xE0: «а» (U+0430) — строчная буква; нужна заглавная «А»"_s,
+            u"вопрос 4, буква ответа: байт 0x20: пробел"_s,
+            u"вопрос 6, буква ответа: байт 0x44: «D» (U+0044) — латинская буква; четвёртый вариант по-русски — «Г»"_s,
+            u"вопрос 10, буква ответа: байт 0xB9: «№» (U+2116) — не буква варианта"_s};
+        QList<fixture::Question> empty = fixture::numbered(u"АБВГАБВГАБ"_s);
+        empty[2].tekst = QString();
+        empty[4].variants[3] = u"   "_s;
+        QTest::newRow("empty texts") << fixture::file(empty) << QStringList{
+            u"вопрос 3, текст вопроса: пусто"_s, u"вопрос 5, вариант «Г»: пусто"_s};
+        QByteArray undefined = good;
+        undefined[5 * 456 + 305 + 2] = '\x98';
+        undefined[5 * 456 + 305 + 6] = '\x98';
+        undefined[9 * 456 + 254] = '\x98';
+        QTest::newRow("undefined bytes") << undefined << QStringList{
+            u"вопрос 6, вариант «Б»: байт 0x98 (позиции 3, 7 поля): в кодовой странице 1251 он не определён"_s,
+            u"вопрос 10, текст вопроса: байт 0x98 (позиция 255 поля)"_s};
+    }
+
+    void check()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, problems);
+        const QStringList lines = described(qfile::check(bytes));
+        QCOMPARE(lines.size(), problems.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
+    }
+
+    void binaryCommandsAndStatuses_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");  // a part of stdout or stderr
+        QTest::newRow("check, default q.txt") << QStringList{u"check"_s} << 0 << u"q.txt: в порядке — 10 вопросов, 4560 байт."_s;
+        QTest::newRow("check short") << QStringList{u"check"_s, u"short.txt"_s} << 1
+                                     << u"short.txt: 3 проблемы:\n  длина файла 4559 байт"_s;
+        QTest::newRow("check empty") << QStringList{u"check"_s, u"empty.txt"_s} << 1 << u"файл пуст"_s;
+        QTest::newRow("check missing") << QStringList{u"check"_s, u"нет.txt"_s} << 2
+                                       << u"не удаётся прочитать «нет.txt»: такого файла нет"_s;
+        QTest::newRow("check a folder") << QStringList{u"check"_s, u"folder"_s} << 2 << u"это папка, а не файл"_s;
+        QTest::newRow("dump missing") << QStringList{u"dump"_s, u"нет.txt"_s} << 2 << u"такого файла нет"_s;
+        QTest::newRow("dump") << QStringList{u"dump"_s, u"q.txt"_s} << 0
+                              << u"\n# 10\nВопрос: Вопрос 10\nА) Ответ 10.1\nБ) Ответ 10.2\nВ) Ответ 10.3\nГ) Ответ 10.4\nОтвет: Б\n"_s;
+        QTest::newRow("dump two files") << QStringList{u"dump"_s, u"q.txt"_s, u"short.txt"_s} << 2 << u"нужен один файл"_s;
+        QTest::newRow("build missing") << QStringList{u"build"_s, u"нет.txt"_s, u"-o"_s, u"new.txt"_s} << 2 << u"такого файла нет"_s;
+        QTest::newRow("build into a folder") << QStringList{u"build"_s, u"in.txt"_s, u"-o"_s, u"folder"_s} << 2
+                                             << u"не удаётся записать «folder»: это папка, а не файл"_s;
+        QTest::newRow("build without text") << QStringList{u"build"_s} << 2 << u"не указан файл с текстом вопросов"_s;
+        QTest::newRow("build, -o without name") << QStringList{u"build"_s, u"in.txt"_s, u"-o"_s} << 2 << u"после «-o» нужно имя файла"_s;
+        QTest::newRow("unknown option") << QStringList{u"check"_s, u"-x"_s} << 2 << u"неизвестный ключ «-x»"_s;
+        QTest::newRow("no command") << QStringList() << 2 << u"не указана команда"_s;
+        QTest::newRow("unknown command") << QStringList{u"make"_s} << 2 << u"неизвестная команда «make»"_s;
+        QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Коды завершения:\n  0  всё сделано"_s;
+        QTest::newRow("build help") << QStringList{u"build"_s, u"--help"_s} << 0 << u"Пример:\n  qfile build вопросы.txt -o q.txt"_s;
+        QTest::newRow("dump help") << QStringList{u"dump"_s, u"-h"_s} << 0 << u"Пример:\n  qfile dump q.txt > вопросы.txt"_s;
+        QTest::newRow("check help") << QStringList{u"check"_s, u"--help"_s} << 0 << u"1 — есть проблемы; 2 — файл не прочитать"_s;
+    }
+
+    void binaryCommandsAndStatuses()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"q.txt"_s), tenNumbered());
+        writeFile(dir.filePath(u"short.txt"_s), tenNumbered().left(4559));
+        writeFile(dir.filePath(u"empty.txt"_s), {});
+        writeFile(dir.filePath(u"in.txt"_s), utf8(numberedLines(u"АБВГАБВГАБ"_s)));
+        QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+        const Run run = runQfile(args, dir.path());
+        QCOMPARE(run.status, status);
+        QVERIFY2((status == 0 ? run.out : run.out + run.err).contains(output),
+                 qPrintable(run.out + run.err));
+        QCOMPARE(readFile(dir.filePath(u"q.txt"_s)), tenNumbered());
+        QVERIFY(!QFile::exists(dir.filePath(u"new.txt"_s)));
+    }
+
+    void binaryDumpThenBuild()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<fixture::Question> questions = fixture::numbered(u"ГГВВББААГБ"_s);
+        questions[3] = {u" Вопрос с пробелом в начале "_s + QString(u'щ').repeated(227),
+                        {u"  А"_s, u"Б  Б"_s, u"\x01"_s, QString(u'Г').repeated(50)},
+                        u"В"_s};
+        const QByteArray bytes = fixture::file(questions);
+        writeFile(dir.filePath(u"q.txt"_s), bytes);
+        const Run dumped = runQfile({u"dump"_s}, dir.path());
+        QCOMPARE(dumped.status, 0);
+        writeFile(dir.filePath(u"back.txt"_s), dumped.out.toUtf8());
+        const Run built = runQfile({u"build"_s, u"back.txt"_s, u"-o"_s, u"again.txt"_s}, dir.path());
+        QCOMPARE(built.status, 0);
+        QCOMPARE(readFile(dir.filePath(u"again.txt"_s)), bytes);
+    }
+
+    // sample/q.txt is what qfile builds from sample/questions.txt.
+    void sampleIsBuiltFromItsText()
+    {
+        const QDir sample(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample"_s);
+        const QByteArray text = readFile(sample.filePath(u"questions.txt"_s));
+        const QByteArray committed = readFile(sample.filePath(u"q.txt"_s));
+        QVERIFY2(!text.isEmpty(), qPrintable(sample.path()));
+        const qfile::BuildResult result = qfile::build(text);
+        QVERIFY2(result.problems.isEmpty(), qPrintable(joined(result.problems)));
+        QCOMPARE(committed.size(), 4560);
+        QCOMPARE(result.bytes, committed);
+        QVERIFY(qfile::check(committed).isEmpty());
+        QString letters;
+        for (int n = 0; n < 10; ++n)
+            letters += platform::cp1251::toUnicode(static_cast<unsigned char>(committed[n * 456 + 455]));
+        for (const QChar letter : u"АБВГ"_s)
+            QVERIFY2(letters.contains(letter), qPrintable(letters));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstQfile)
+#include "tst_qfile.moc"
