@@ -41,8 +41,6 @@ PictureBox::PictureBox(QWidget *parent)
     , back_(palette().color(QPalette::Button))
     , fore_(palette().color(QPalette::ButtonText))
 {
-    // The frame and the image together cover every pixel of the widget.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     setBorder(Border::Sunken);
 }
 
@@ -81,23 +79,22 @@ void PictureBox::scale(QPointF topLeft, QPointF bottomRight)
 
 void PictureBox::line(QPointF from, QPointF to, Color color)
 {
-    // Both ends on pixel centres, so a line meets a filled box's edge exactly,
-    // and half a pixel longer at each end, so it covers its end pixels without
-    // poking past them (a cross stays inside its cell).
-    const QPointF centre(0.5, 0.5);
-    QLineF l(QPointF(pixelOf(from)) + centre, QPointF(pixelOf(to)) + centre);
+    const QPoint a = pixelOf(from);
+    const QPoint b = pixelOf(to);
     QPainter painter(&canvas());
-    if (drawWidth_ == 1) {
-        // A thin line takes its end pixels in with a square cap.
-        painter.setPen(QPen(toQColor(color), 1, Qt::SolidLine, Qt::SquareCap));
+    if (a == b) {
+        dot(painter, a, toQColor(color));
     } else {
-        if (l.length() > 0) {
-            const QPointF half = (l.p2() - l.p1()) * (0.5 / l.length());
-            l = QLineF(l.p1() - half, l.p2() + half);
-        }
+        // From pixel centre to pixel centre, so a line meets a filled box's
+        // edge exactly, and half a pixel longer at each end, so it covers its
+        // end pixels without poking past them (a cross stays inside its cell).
+        const QPointF centre(0.5, 0.5);
+        QLineF l(QPointF(a) + centre, QPointF(b) + centre);
+        const QPointF half = (l.p2() - l.p1()) * (0.5 / l.length());
+        l = QLineF(l.p1() - half, l.p2() + half);
         painter.setPen(QPen(toQColor(color), drawWidth_, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(l);
     }
-    painter.drawLine(l);
     changed();
 }
 
@@ -114,10 +111,8 @@ void PictureBox::filledBox(QPointF corner1, QPointF corner2, Color color)
 
 void PictureBox::point(QPointF p, Color color)
 {
-    const QPoint at = pixelOf(p);
-    const int before = (drawWidth_ - 1) / 2;
     QPainter painter(&canvas());
-    painter.fillRect(QRect(at.x() - before, at.y() - before, drawWidth_, drawWidth_), toQColor(color));
+    dot(painter, pixelOf(p), toQColor(color));
     current_ = mapped(p);
     changed();
 }
@@ -193,6 +188,12 @@ void PictureBox::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     canvas();
+}
+
+void PictureBox::dot(QPainter &painter, QPoint at, const QColor &color) const
+{
+    const int before = (drawWidth_ - 1) / 2;
+    painter.fillRect(QRect(at.x() - before, at.y() - before, drawWidth_, drawWidth_), color);
 }
 
 QSize PictureBox::innerSize() const

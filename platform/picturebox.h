@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPainter;
+
 namespace platform {
 
 // Where user point p falls on an inner area of size.width() columns and
@@ -82,6 +84,8 @@ private:
     // keeping what was drawn. A hidden widget gets its resize event only when
     // shown, so every use of the image checks first.
     QImage &canvas() const;
+    // A square of the draw width on logical pixel at.
+    void dot(QPainter &painter, QPoint at, const QColor &color) const;
     void changed();
 
     mutable QImage image_;

@@ -206,7 +206,7 @@ private Q_SLOTS:
             QVERIFY2(inRow > 0, qPrintable(letters::letter(k)));
             letterInk += inRow;
         }
-        QCOMPARE(letterInk, ink(image, inside(P1, 0, -10, 40, 144)).size());
+        QCOMPARE(letterInk, ink(image, inside(P1, 0, 0, 40, 144)).size());
     }
 
     void zakraska_data()

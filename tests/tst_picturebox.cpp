@@ -218,10 +218,13 @@ private Q_SLOTS:
         QCOMPARE(columnsOf(image, 35, rgb(kRed)), QList<int>({20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}));
         QCOMPARE(rowsOf(image, 25, rgb(kRed)), QList<int>({30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40}));
 
-        // A point is a dot of the draw width.
+        // A point, and a line of no length, is a dot of the draw width.
         box.point(QPointF(90, 45), kRed);
         QCOMPARE(columnsOf(image, 45, rgb(kRed)).size(), drawWidth);
         QCOMPARE(rowsOf(image, 90, rgb(kRed)).size(), drawWidth);
+        box.line(QPointF(5, 45), QPointF(5, 45), kBlue);
+        QCOMPARE(columnsOf(image, 45, rgb(kBlue)).size(), drawWidth);
+        QCOMPARE(rowsOf(image, 5, rgb(kBlue)).size(), drawWidth);
     }
 
     void numberText_data()
