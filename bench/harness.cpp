@@ -1,13 +1,14 @@
 // itog_bench: runs every benchmark program of this folder and prints one table.
 //
-//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS]
+//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS] [--only startup,clicks,memory,micro]
 //
-// Start-up: bench_startup (the quiz's start-up window) and bench_bare (an empty
-// window of the same client size) are launched in turn, N times each, on the
-// offscreen platform. Each stops by itself after its first paint and prints
-// the moment of it on CLOCK_MONOTONIC; the time counted is from just before
-// the launch to that moment, so it covers loading, the application's set-up,
-// creating the window and painting it.
+// Start-up: bench_startup (the quiz's start-up window), bench_bare (an empty
+// window of the same client size) and bench_bare --text (the same with one
+// label) are launched in turn, N times each, on the offscreen platform. Each
+// stops by itself after its first paint and prints the moment of it on
+// CLOCK_MONOTONIC; the time counted is from just before the launch to that
+// moment, so it covers loading, the application's set-up, creating the
+// window and painting it.
 // Clicks: bench_clicks runs N whole tests in one process and reports each
 // click sequence, handled and painted.
 // Memory: the peak resident set of a process that runs one whole test from
@@ -214,80 +215,91 @@ void printTable(const QList<Row> &rows)
         print(cells[i]);
 }
 
-int intOption(const QStringList &args, const QString &name, int fallback)
+QString option(const QStringList &args, const QString &name, const QString &fallback)
 {
     const qsizetype at = args.indexOf(name);
-    return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
 }
 
-}  // namespace
-
-int main(int argc, char *argv[])
+struct Bench
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    const int runs = intOption(args, QStringLiteral("--runs"), 40);
-    const int tests = intOption(args, QStringLiteral("--tests"), 300);
-    const QString microTime = args.indexOf(QStringLiteral("--micro-time")) >= 0
-        ? args.value(args.indexOf(QStringLiteral("--micro-time")) + 1)
-        : QStringLiteral("0.5");
-    const QDir bin(QCoreApplication::applicationDirPath());
-    gErrorLog = bin.filePath(QStringLiteral("bench-stderr.log"));
-    const QString startupProgram = bin.filePath(QStringLiteral("bench_startup"));
-    const QString bareProgram = bin.filePath(QStringLiteral("bench_bare"));
-    const QString clicksProgram = bin.filePath(QStringLiteral("bench_clicks"));
-    const QString microProgram = bin.filePath(QStringLiteral("bench_micro"));
-    const bool haveStartup = QFileInfo(startupProgram).isExecutable();
-    const bool haveClicks = QFileInfo(clicksProgram).isExecutable();
-
+    QDir bin;
+    int runs = 40;
+    int tests = 300;
+    QString microTime;
     QList<Row> rows;
     int failures = 0;
-
-    // Start-up, interleaved, the order swapped every pair so neither program
-    // always runs on the heels of the other. The first pair warms the caches.
+    // The bare window's client size and peak memory, from the start-up runs.
     QStringList bareSize{QStringLiteral("406"), QStringLiteral("403")};
-    if (haveStartup) {
-        if (const auto fp = firstPaint(startupProgram, {}))
-            bareSize = {QString::number(fp->width), QString::number(fp->height)};
-        else
-            ++failures;
-    }
-    firstPaint(bareProgram, bareSize);
-    std::vector<double> startupMs, bareMs, barePeak;
-    for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const bool bareTurn = (k == 0) == (i % 2 == 0);
-            if (!bareTurn && !haveStartup)
-                continue;
-            const auto fp = bareTurn ? firstPaint(bareProgram, bareSize) : firstPaint(startupProgram, {});
-            if (!fp) {
+    std::vector<double> barePeakKiB;
+
+    QString program(const char *name) const { return bin.filePath(QString::fromLatin1(name)); }
+    bool have(const char *name) const { return QFileInfo(program(name)).isExecutable(); }
+
+    // Start-up, interleaved: each round runs the bare window, the bare window
+    // with one line of text and the quiz, the order rotated every round so no
+    // program always runs on the heels of another. The first round warms the
+    // caches and tells the bare window the size of the start-up window.
+    void startup(int rounds)
+    {
+        const bool haveStartup = have("bench_startup");
+        if (haveStartup) {
+            if (const auto fp = firstPaint(program("bench_startup"), {}))
+                bareSize = {QString::number(fp->width), QString::number(fp->height)};
+            else
                 ++failures;
-                continue;
-            }
-            (bareTurn ? bareMs : startupMs).push_back(fp->ms);
-            if (bareTurn)
-                barePeak.push_back(static_cast<double>(fp->peakKiB));
         }
-    }
-    const double bare = median(bareMs);
-    rows << Row{QStringLiteral("start-up to first paint, bare window %1x%2 (%3 runs)")
-                    .arg(bareSize[0], bareSize[1]).arg(bareMs.size()),
-                ms(bare, 1), {}, {}, {}, {}};
-    if (haveStartup) {
-        const double quiz = median(startupMs);
-        const double ratio = quiz / bare;
-        rows << Row{QStringLiteral("start-up to first paint, frmBegin (%1 runs)").arg(startupMs.size()),
+        const QStringList textArgs = bareSize + QStringList{QStringLiteral("--text")};
+        firstPaint(program("bench_bare"), bareSize);
+        firstPaint(program("bench_bare"), textArgs);
+        std::vector<double> times[3];  // bare, bare with text, quiz
+        for (int i = 0; i < rounds; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                const int kind = (i + k) % 3;
+                if (kind == 2 && !haveStartup)
+                    continue;
+                const auto fp = kind == 0 ? firstPaint(program("bench_bare"), bareSize)
+                              : kind == 1 ? firstPaint(program("bench_bare"), textArgs)
+                                          : firstPaint(program("bench_startup"), {});
+                if (!fp) {
+                    ++failures;
+                    continue;
+                }
+                times[kind].push_back(fp->ms);
+                if (kind == 0)
+                    barePeakKiB.push_back(static_cast<double>(fp->peakKiB));
+            }
+        }
+        const double bare = median(times[0]);
+        const double text = median(times[1]);
+        rows << Row{QStringLiteral("start-up to first paint, bare window %1x%2 (%3 runs)")
+                        .arg(bareSize[0], bareSize[1]).arg(times[0].size()),
+                    ms(bare, 1), {}, {}, {}, {}};
+        rows << Row{QStringLiteral("start-up to first paint, bare window + one label (%1 runs)")
+                        .arg(times[1].size()),
+                    ms(text, 1), {}, {}, {}, {}};
+        if (!haveStartup) {
+            rows << Row{QStringLiteral("start-up to first paint, frmBegin"), QStringLiteral("not built"), {}, {},
+                        QStringLiteral("<= 1.30x bare"), {}};
+            return;
+        }
+        const double quiz = median(times[2]);
+        rows << Row{QStringLiteral("start-up to first paint, frmBegin (%1 runs)").arg(times[2].size()),
                     ms(quiz, 1), {}, {}, {}, {}};
-        rows << Row{QStringLiteral("start-up ratio frmBegin / bare"), QString::number(ratio, 'f', 2) + u'x',
-                    {}, {}, QStringLiteral("<= 1.30x"), verdict(ratio <= 1.3)};
-    } else {
-        rows << Row{QStringLiteral("start-up to first paint, frmBegin"), QStringLiteral("not built"),
-                    {}, {}, QStringLiteral("<= 1.30x bare"), {}};
+        rows << Row{QStringLiteral("start-up ratio frmBegin / bare"), QString::number(quiz / bare, 'f', 2) + u'x',
+                    {}, {}, QStringLiteral("<= 1.30x"), verdict(quiz / bare <= 1.3)};
+        rows << Row{QStringLiteral("start-up ratio frmBegin / bare + one label"),
+                    QString::number(quiz / text, 'f', 2) + u'x', {}, {}, {}, {}};
     }
 
     // Click sequences: lines "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS".
-    if (haveClicks) {
-        const Run run = launch(clicksProgram, {QStringLiteral("--tests"), QString::number(tests)});
+    void clicks()
+    {
+        if (!have("bench_clicks")) {
+            rows << Row{QStringLiteral("click sequences"), QStringLiteral("not built"), {}, {}, {}, {}};
+            return;
+        }
+        const Run run = launch(program("bench_clicks"), {QStringLiteral("--tests"), QString::number(tests)});
         if (run.status != 0) {
             ++failures;
             std::fprintf(stderr, "itog_bench: bench_clicks gave status %d\n", run.status);
@@ -303,24 +315,43 @@ int main(int argc, char *argv[])
                         ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
                         QStringLiteral("p99 <= 2 ms"), verdict(p99 <= 2.0)};
         }
-        // Memory: one whole test, start-up to total, in a fresh process.
-        const Run one = launch(clicksProgram, {QStringLiteral("--tests"), QStringLiteral("1")});
-        const double barePeakKiB = median(barePeak);
-        const double extra = static_cast<double>(one.peakKiB) - barePeakKiB;
-        rows << Row{QStringLiteral("peak RSS, bare window"), mib(barePeakKiB), {}, {}, {}, {}};
-        rows << Row{QStringLiteral("peak RSS, one whole test"), mib(static_cast<double>(one.peakKiB)), {}, {},
-                    QStringLiteral("<= bare + 10 MiB"), verdict(extra <= 10 * 1024.0)};
-        rows << Row{QStringLiteral("peak RSS, whole test minus bare"), mib(extra), {}, {}, {}, {}};
-    } else {
-        rows << Row{QStringLiteral("click sequences"), QStringLiteral("not built"), {}, {}, {}, {}};
     }
 
-    // Micro figures.
-    if (QFileInfo(microProgram).isExecutable()) {
-        const Run run = launch(microProgram, {QStringLiteral("--benchmark_format=json"),
-                                              QStringLiteral("--benchmark_min_time=") + microTime,
-                                              QStringLiteral("--benchmark_repetitions=5"),
-                                              QStringLiteral("--benchmark_report_aggregates_only=true")});
+    // Memory: one whole test, start-up to total, in a fresh process, against
+    // the bare window's start-up runs.
+    void memory()
+    {
+        if (!have("bench_clicks"))
+            return;
+        if (barePeakKiB.empty()) {
+            for (int i = 0; i < 3; ++i)
+                if (const auto fp = firstPaint(program("bench_bare"), bareSize))
+                    barePeakKiB.push_back(static_cast<double>(fp->peakKiB));
+        }
+        const Run one = launch(program("bench_clicks"), {QStringLiteral("--tests"), QStringLiteral("1")});
+        if (one.status != 0)
+            ++failures;
+        const double bare = median(barePeakKiB);
+        const double whole = static_cast<double>(one.peakKiB);
+        rows << Row{QStringLiteral("peak RSS, bare window"), mib(bare), {}, {}, {}, {}};
+        rows << Row{QStringLiteral("peak RSS, one whole test"), mib(whole), {}, {},
+                    QStringLiteral("<= bare + 10 MiB"), verdict(whole - bare <= 10 * 1024.0)};
+        rows << Row{QStringLiteral("peak RSS, whole test minus bare"), mib(whole - bare), {}, {}, {}, {}};
+    }
+
+    // Micro figures: the median of five repetitions of each benchmark.
+    void micro()
+    {
+        if (!have("bench_micro")) {
+            rows << Row{QStringLiteral("micro benchmarks"), QStringLiteral("not built (no libbenchmark-dev)"), {},
+                        {}, {}, {}};
+            return;
+        }
+        const Run run = launch(program("bench_micro"),
+                               {QStringLiteral("--benchmark_format=json"),
+                                QStringLiteral("--benchmark_min_time=") + microTime,
+                                QStringLiteral("--benchmark_repetitions=5"),
+                                QStringLiteral("--benchmark_report_aggregates_only=true")});
         const QJsonArray list = QJsonDocument::fromJson(run.output).object().value(u"benchmarks").toArray();
         if (run.status != 0 || list.isEmpty()) {
             ++failures;
@@ -331,16 +362,38 @@ int main(int argc, char *argv[])
             const QJsonObject b = v.toObject();
             if (b.value(u"aggregate_name").toString() != u"median")
                 continue;
+            const QString unit = b.value(u"time_unit").toString();
+            const double scale = unit == u"ns" ? 1e-3 : unit == u"ms" ? 1e3 : unit == u"s" ? 1e6 : 1.0;
             rows << Row{QStringLiteral("micro %1, one call").arg(b.value(u"run_name").toString()),
-                        QString::number(b.value(u"real_time").toDouble(), 'f', 2) + u' '
-                            + b.value(u"time_unit").toString(),
+                        QString::number(b.value(u"real_time").toDouble() * scale, 'f', 2) + QStringLiteral(" µs"),
                         {}, {}, {}, {}};
         }
-    } else {
-        rows << Row{QStringLiteral("micro benchmarks"),
-                    QStringLiteral("not built (no libbenchmark-dev)"), {}, {}, {}, {}};
     }
+};
 
-    printTable(rows);
-    return failures == 0 ? 0 : 1;
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    Bench bench;
+    bench.bin = QDir(QCoreApplication::applicationDirPath());
+    bench.runs = option(args, QStringLiteral("--runs"), QStringLiteral("40")).toInt();
+    bench.tests = option(args, QStringLiteral("--tests"), QStringLiteral("300")).toInt();
+    bench.microTime = option(args, QStringLiteral("--micro-time"), QStringLiteral("0.5"));
+    const QStringList only = option(args, QStringLiteral("--only"), {}).split(u',', Qt::SkipEmptyParts);
+    const auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
+    gErrorLog = bench.bin.filePath(QStringLiteral("bench-stderr.log"));
+
+    if (wanted("startup"))
+        bench.startup(bench.runs);
+    if (wanted("clicks"))
+        bench.clicks();
+    if (wanted("memory"))
+        bench.memory();
+    if (wanted("micro"))
+        bench.micro();
+    printTable(bench.rows);
+    return bench.failures == 0 ? 0 : 1;
 }

@@ -1,56 +1,33 @@
 // Micro figures with Google Benchmark: Read record with its decoding, setka
 // and Prav. Run by itog_bench; it can also be run alone with the usual
 // --benchmark_* options.
-#include "logic/questionfile.h"
-#include "logic/voprosrec.h"
-#include "platform/codepage.h"
+#include "questions.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
-#include <QTemporaryDir>
+#include "card/card.h"
+#include "logic/questionfile.h"
+#include "logic/teststate.h"
+#include "logic/voprosrec.h"
+#include "platform/picturebox.h"
+
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// One record in the file's layout, from texts of typical length.
-QByteArray record(int n)
+// The answer card as the test window places it.
+platform::PictureBox &answerCard()
 {
-    QByteArray rec(VoprosRec::kLength, ' ');
-    const auto put = [&](int offset, const QString &text) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            rec[offset + i] = static_cast<char>(platform::cp1251::fromUnicode(text[i]).value_or('?'));
-    };
-    put(0, QStringLiteral("Вопрос %1: какой из этих городов стоит на Волге и был основан раньше остальных?")
-               .arg(n));
-    for (int k = 0; k < 4; ++k)
-        put(VoprosRec::kVariantOffset + k * VoprosRec::kVariantWidth,
-            QStringLiteral("Вариант ответа номер %1").arg(k + 1));
-    rec[VoprosRec::kBukvaOffset] = static_cast<char>(0xC0 + (n - 1) % 4);
-    return rec;
+    static platform::PictureBox *P1 = [] {
+        auto *box = new platform::PictureBox;
+        box->setBorder(platform::PictureBox::Border::Sunken);
+        box->setGeometry(platform::twips({0, 0, 5775, 2895}));
+        box->show();
+        QCoreApplication::processEvents();
+        return box;
+    }();
+    return *P1;
 }
-
-// A working directory with a whole test's q.txt, for as long as the program runs.
-class QuestionDir
-{
-public:
-    QuestionDir()
-    {
-        QByteArray bytes;
-        for (int n = 1; n <= 10; ++n)
-            bytes += record(n);
-        QFile file(dir_.filePath(QuestionFile::fileName()));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("bench_micro: cannot write %s", qPrintable(file.fileName()));
-        file.close();
-        QDir::setCurrent(dir_.path());
-    }
-
-private:
-    QTemporaryDir dir_;
-};
 
 // What vopros does with the file: open (with the end-of-file test), read
 // record n with its decoding, close.
@@ -70,7 +47,7 @@ BENCHMARK(BM_ReadRecord);
 // The decoding alone: 456 bytes of code page 1251 to six fields.
 void BM_DecodeRecord(benchmark::State &state)
 {
-    const QByteArray bytes = record(3);
+    const QByteArray bytes = benchQuestions().left(VoprosRec::kLength);
     for (auto _ : state) {
         VoprosRec rec = VoprosRec::fromBytes(bytes);
         benchmark::DoNotOptimize(rec);
@@ -78,13 +55,42 @@ void BM_DecodeRecord(benchmark::State &state)
 }
 BENCHMARK(BM_DecodeRecord);
 
+// The blank card, drawn into the card's image (not yet on screen).
+void BM_setka(benchmark::State &state)
+{
+    platform::PictureBox &P1 = answerCard();
+    qint16 nomer = 0;
+    for (auto _ : state) {
+        card::setka(P1, nomer);
+        benchmark::DoNotOptimize(nomer);
+    }
+}
+BENCHMARK(BM_setka);
+
+// The ten crosses of a test whose ten questions have all been read.
+void BM_Prav(benchmark::State &state)
+{
+    platform::PictureBox &P1 = answerCard();
+    TestState test;
+    card::setka(P1, test.nomer);
+    test.reset();
+    while (test.nextQuestion({})) {
+    }
+    for (auto _ : state) {
+        qint16 n = 0;
+        card::Prav(P1, test, n);
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_Prav);
+
 }  // namespace
 
 int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QuestionDir questions;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
