@@ -1,6 +1,5 @@
 #include "forms.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,8 +160,7 @@ bool OptionButton::hitButton(const QPoint &pos) const
 OptionButton *addOptionButton(QWidget *form, const Place &place)
 {
     auto *option = new OptionButton(form);
-    setPaletteColor(option, QPalette::Window, QApplication::palette().color(QPalette::Button));
-    option->setAutoFillBackground(true);
+    option->setAutoFillBackground(true);  // in the button face colour, not the form's
     option->setGeometry(twips(place));
     return option;
 }
@@ -178,7 +176,7 @@ QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
 
 void setBackColor(QWidget *control, Color color)
 {
-    setPaletteColor(control, QPalette::Window, toQColor(color));
+    setPaletteColor(control, control->backgroundRole(), toQColor(color));
     control->setAutoFillBackground(true);
 }
 

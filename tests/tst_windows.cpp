@@ -1,0 +1,470 @@
+// Whole tests taken through the real windows, as a student would: typing in
+// the name box and clicking buttons, on the offscreen platform.
+
+#include "qfixture.h"
+
+#include "platform/events.h"
+#include "platform/picturebox.h"
+#include "windows/frmbegin.h"
+#include "windows/frminstr.h"
+#include "windows/frmtest.h"
+#include "windows/resources.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using windows::frmBegin;
+using windows::frmInstr;
+using windows::frmTest;
+
+namespace {
+
+const QString kResultText = u"Количество ваших правильных ответов"_s;
+
+template <class T = QWidget>
+T *control(const QWidget *form, const QString &name)
+{
+    T *found = form->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s on %s", qPrintable(name), qPrintable(form->objectName()));
+    return found;
+}
+
+// A press of the mouse near the right edge of the control: an option button
+// takes the click anywhere on it, not only on its circle and text.
+void click(const QWidget *form, const QString &name)
+{
+    auto *button = control<QAbstractButton>(form, name);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
+}
+
+QList<QWidget *> visibleWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown << w;
+    return shown;
+}
+
+// Closing with the close box: the window is unloaded and deleted.
+void closeBox(QWidget *form)
+{
+    QPointer<QWidget> guard(form);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(guard.isNull());
+}
+
+// Types the text key by key (QTest::keyClicks knows Latin-1 letters only).
+void type(QWidget *box, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Start-up, the name typed in, then through the instructions into the test.
+windows::FrmTest *openTest(const QString &name)
+{
+    windows::FrmBegin &begin = frmBegin().show();
+    type(begin.txtName(), name);
+    click(&begin, u"cmdRead"_s);
+    const windows::FrmInstr *instr = frmInstr().loaded();
+    if (!instr)
+        return nullptr;
+    click(instr, u"cmdInstr"_s);
+    return frmTest().loaded();
+}
+
+QRgb cardPixel(const windows::FrmTest *test, qreal x, qreal y)
+{
+    const auto *P1 = control<platform::PictureBox>(test, u"P1"_s);
+    return P1->image().pixel(P1->toPixel(QPointF(x, y)));
+}
+
+// Bottom and top of letter row k (1 for "А") in card units.
+int rowBottom(int k)
+{
+    return 36 * (4 - k);
+}
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+const QRgb kCyan = qRgb(0, 255, 255);
+
+}  // namespace
+
+class TestWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void startUp();
+    void wholeTest_data();
+    void wholeTest();
+    void nameReachesTheTestExactly_data();
+    void nameReachesTheTestExactly();
+    void eachWindowExistsOnce();
+    void closedWindowsComeBackFresh();
+    void closingRegistrationFirstGivesEmptyName();
+    void newQuestionClearsTheSelection();
+    void refusedQuestionLeavesTheScreen();
+    void textsArePlain();
+    void noLengthLimit();
+    void endButtonEndsAtOnce();
+    void emptyQuestionFileEndsTheProgram_data();
+    void emptyQuestionFileEndsTheProgram();
+
+private:
+    QStringList dialogs_;
+};
+
+void TestWindows::initTestCase()
+{
+    windows::useProgramIcon();
+    platform::setDialogPresenter([this](const QString &text) { dialogs_ << text; });
+}
+
+void TestWindows::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<platform::Form *>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmBegin().loaded() && !frmInstr().loaded() && !frmTest().loaded());
+    platform::resetEndStatus();
+    dialogs_.clear();
+}
+
+void TestWindows::startUp()
+{
+    fixture::WorkDir dir;
+    windows::FrmBegin &begin = frmBegin().show();
+
+    QCOMPARE(visibleWindows(), QList<QWidget *>{&begin});
+    QCOMPARE(begin.windowTitle(), u"Регистрация"_s);
+    QVERIFY(begin.txtName()->text().isEmpty());
+    QCOMPARE(begin.focusWidget(), begin.txtName());
+
+    // The photograph covers "Ваши фамилия и имя:" whole; "Назовите фамилию и
+    // имя" and the name box lie on it.
+    const auto *label2 = control(&begin, u"Label2"_s);
+    const auto *image1 = control(&begin, u"Image1"_s);
+    QVERIFY(image1->geometry().contains(label2->geometry()));
+    QCOMPARE(begin.childAt(label2->geometry().topLeft()), image1);
+    QCOMPARE(begin.childAt(label2->geometry().bottomRight()), image1);
+    QCOMPARE(begin.childAt(control(&begin, u"Label3"_s)->geometry().center()),
+             control(&begin, u"Label3"_s));
+
+    // The photograph at its natural size: the window shows its pixels unscaled.
+    const QImage photo(windows::beachPicture());
+    QCOMPARE(photo.size(), QSize(600, 400));
+    const QImage shot = begin.grab().toImage();
+    for (const QPoint p : {QPoint(5, 5), QPoint(150, 100), QPoint(400, 170)})
+        QCOMPARE(shot.pixel(p + image1->pos()), photo.pixel(p));
+
+    // Enter in the name box presses nothing.
+    QTest::keyClick(begin.txtName(), Qt::Key_Return);
+    QVERIFY(!frmInstr().loaded());
+    QVERIFY(!begin.windowIcon().isNull());
+}
+
+void TestWindows::wholeTest_data()
+{
+    QTest::addColumn<QString>("correct");  // the letters of q.txt, question 1 first
+    QTest::addColumn<QString>("chosen");   // the student's choices; '-' for none
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("some right, some wrong") << u"БВАГАБВГАГ"_s << u"БААГББВГГГ"_s << 7;
+    QTest::newRow("all right") << u"АБВГГВБААБ"_s << u"АБВГГВБААБ"_s << 10;
+    QTest::newRow("none chosen") << u"ГГГГГГГГГГ"_s << u"----------"_s << 0;
+    QTest::newRow("all wrong") << u"АААААААААА"_s << u"БВГБВГБВГБ"_s << 0;
+}
+
+void TestWindows::wholeTest()
+{
+    QFETCH(QString, correct);
+    QFETCH(QString, chosen);
+    QFETCH(int, count);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(correct)));
+
+    windows::FrmTest *test = openTest(u"Иванов Пётр"_s);
+    QVERIFY(test);
+    const auto *cmdQuest = control<QPushButton>(test, u"cmdQuest"_s);
+    click(test, u"cmdBegin"_s);
+    // The four variant lines turn white and stay white.
+    for (int k = 1; k <= 4; ++k) {
+        auto *op = control<QRadioButton>(test, u"Op%1"_s.arg(k));
+        QCOMPARE(op->grab().toImage().pixel(op->width() - 3, 3), qRgb(255, 255, 255));
+    }
+    for (int n = 1; n <= 10; ++n) {
+        click(test, u"cmdQuest"_s);
+        QCOMPARE(control<QLineEdit>(test, u"Text1"_s)->text(), u"Вопрос %1"_s.arg(n));
+        QCOMPARE(control<QRadioButton>(test, u"Op3"_s)->text(), u"Ответ %1.3"_s.arg(n));
+        QVERIFY(!cmdQuest->isEnabled());
+        const auto k = u"АБВГ"_s.indexOf(chosen.at(n - 1)) + 1;
+        if (k > 0)
+            click(test, u"Op%1"_s.arg(k));
+        click(test, u"cmdFix"_s);
+        QVERIFY(cmdQuest->isEnabled());
+    }
+    click(test, u"cmdItog"_s);
+
+    QCOMPARE(test->state().kolPrav, count);
+    const auto *P2 = control<platform::PictureBox>(test, u"P2"_s);
+    QCOMPARE(P2->printedLines(), QStringList({u"Иванов Пётр"_s, kResultText + u' ' + QString::number(count) + u' '}));
+
+    // Each cell: a cross through its middle when it holds the correct letter,
+    // red near its lower edge (off the cross) when it was chosen.
+    for (int n = 1; n <= 10; ++n) {
+        for (int k = 1; k <= 4; ++k) {
+            const QString letter = u"АБВГ"_s.mid(k - 1, 1);
+            const qreal x = 40 * n + 20;
+            const QRgb middle = cardPixel(test, x, rowBottom(k) + 18);
+            const QRgb edge = cardPixel(test, x, rowBottom(k) + 5);
+            const QByteArray where = QStringLiteral("question %1, row %2").arg(n).arg(letter).toUtf8();
+            if (correct.at(n - 1) == letter.at(0))
+                QVERIFY2(middle == kBlue, where);
+            else
+                QVERIFY2(middle != kBlue, where);
+            QVERIFY2(edge == (chosen.at(n - 1) == letter.at(0) ? kRed : kCyan), where);
+        }
+    }
+}
+
+void TestWindows::nameReachesTheTestExactly_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << u"Петрова Анна"_s;
+    QTest::newRow("spaces kept") << u"  Сидоров  Иван "_s;
+    QTest::newRow("empty") << QString();
+    QTest::newRow("markup is text") << u"<b>Ким</b> & Ли"_s;
+}
+
+void TestWindows::nameReachesTheTestExactly()
+{
+    QFETCH(QString, name);
+    fixture::WorkDir dir;
+    windows::FrmTest *test = openTest(name);
+    QVERIFY(test);
+    QCOMPARE(test->state().fio, name);
+    click(test, u"cmdBegin"_s);
+    QCOMPARE(control<platform::PictureBox>(test, u"P2"_s)->printedLines(), QStringList{name});
+    // All three windows stay open, the test window on top.
+    QCOMPARE(visibleWindows().size(), 3);
+}
+
+void TestWindows::eachWindowExistsOnce()
+{
+    fixture::WorkDir dir;
+    windows::FrmTest *test = openTest(u"Первое"_s);
+    QVERIFY(test);
+    windows::FrmBegin *begin = frmBegin().loaded();
+    windows::FrmInstr *instr = frmInstr().loaded();
+
+    // Pressing both buttons again makes nothing new and copies no name again.
+    begin->txtName()->setText(u"Второе"_s);
+    click(begin, u"cmdRead"_s);
+    click(instr, u"cmdInstr"_s);
+    QCOMPARE(frmBegin().loaded(), begin);
+    QCOMPARE(frmInstr().loaded(), instr);
+    QCOMPARE(frmTest().loaded(), test);
+    QCOMPARE(test->state().fio, u"Первое"_s);
+    QCOMPARE(QApplication::topLevelWidgets().size(), 3);
+    QCOMPARE(visibleWindows().size(), 3);
+}
+
+void TestWindows::closedWindowsComeBackFresh()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    windows::FrmTest *test = openTest(u"Первое"_s);
+    QVERIFY(test);
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+    click(test, u"Op1"_s);
+    click(test, u"cmdFix"_s);
+    QCOMPARE(test->state().kolPrav, 1);
+
+    closeBox(test);
+    QVERIFY(!frmTest().loaded());
+    frmBegin().loaded()->txtName()->setText(u"Второе"_s);
+    click(frmInstr().loaded(), u"cmdInstr"_s);
+
+    test = frmTest().loaded();
+    QVERIFY(test && test->isVisible());
+    QCOMPARE(test->state().fio, u"Второе"_s);
+    QCOMPARE(test->state().nomer, 0);
+    QCOMPARE(test->state().kolPrav, 0);
+    QVERIFY(test->state().otvet(1).isEmpty());
+    QVERIFY(control<QLineEdit>(test, u"Text1"_s)->text().isEmpty());
+    QVERIFY(control<platform::PictureBox>(test, u"P2"_s)->printedLines().isEmpty());
+    QVERIFY(control<QPushButton>(test, u"cmdQuest"_s)->isEnabled());
+
+    // The instructions come back the same way.
+    closeBox(frmInstr().loaded());
+    click(frmBegin().loaded(), u"cmdRead"_s);
+    QVERIFY(frmInstr().loaded() && frmInstr().loaded()->isVisible());
+}
+
+void TestWindows::closingRegistrationFirstGivesEmptyName()
+{
+    fixture::WorkDir dir;
+    windows::FrmBegin &begin = frmBegin().show();
+    type(begin.txtName(), u"Иванов"_s);
+    click(&begin, u"cmdRead"_s);
+    closeBox(&begin);
+
+    click(frmInstr().loaded(), u"cmdInstr"_s);
+    const windows::FrmBegin *again = frmBegin().loaded();
+    QVERIFY(again && again->isVisible());
+    QVERIFY(again->txtName()->text().isEmpty());
+    QVERIFY(frmTest().loaded());
+    QCOMPARE(frmTest().loaded()->state().fio, QString());
+}
+
+void TestWindows::newQuestionClearsTheSelection()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    const auto *group = control<QRadioButton>(test, u"Op2"_s)->group();
+    QVERIFY(group);
+
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+    click(test, u"Op2"_s);
+    QVERIFY(control<QRadioButton>(test, u"Op2"_s)->isChecked());
+    click(test, u"cmdFix"_s);
+
+    // Question 2: nothing looks chosen, and a fix without a choice marks
+    // nothing and scores nothing.
+    click(test, u"cmdQuest"_s);
+    QCOMPARE(group->checkedButton(), nullptr);
+    click(test, u"cmdFix"_s);
+    QCOMPARE(test->state().kolPrav, 1);
+    QCOMPARE(cardPixel(test, 100, rowBottom(2) + 18), kCyan);
+    QVERIFY(control<QPushButton>(test, u"cmdQuest"_s)->isEnabled());
+
+    // The group is exclusive again: a second choice replaces the first.
+    click(test, u"Op1"_s);
+    click(test, u"Op2"_s);
+    QVERIFY(!control<QRadioButton>(test, u"Op1"_s)->isChecked());
+    click(test, u"cmdFix"_s);
+    QCOMPARE(test->state().kolPrav, 2);
+}
+
+void TestWindows::refusedQuestionLeavesTheScreen()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АААААААААА"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    const auto *cmdQuest = control<QPushButton>(test, u"cmdQuest"_s);
+    const auto *text1 = control<QLineEdit>(test, u"Text1"_s);
+    click(test, u"cmdBegin"_s);
+    for (int n = 1; n <= 10; ++n) {
+        click(test, u"cmdQuest"_s);
+        click(test, u"cmdFix"_s);
+    }
+
+    // After the tenth question, and after the total, the request is refused
+    // and the button stays usable.
+    click(test, u"cmdQuest"_s);
+    QCOMPARE(test->state().nomer, 10);
+    QCOMPARE(text1->text(), u"Вопрос 10"_s);
+    QVERIFY(cmdQuest->isEnabled());
+    click(test, u"cmdItog"_s);
+    click(test, u"cmdQuest"_s);
+    QCOMPARE(test->state().nomer, 11);
+    QVERIFY(cmdQuest->isEnabled());
+
+    // So a new test can start at once.
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+    QCOMPARE(text1->text(), u"Вопрос 1"_s);
+    QVERIFY(!cmdQuest->isEnabled());
+}
+
+void TestWindows::textsArePlain()
+{
+    fixture::WorkDir dir;
+    fixture::Question q{u"<b>Жирный</b> & &amp;"_s, {u"A & B"_s, u"&Ответ"_s, u"<i>курсив</i>"_s, u"&&"_s}, u"А"_s};
+    dir.writeQ(fixture::record(q));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    click(test, u"cmdQuest"_s);
+
+    QCOMPARE(control<QLineEdit>(test, u"Text1"_s)->text(), q.tekst);
+    for (int k = 1; k <= 4; ++k) {
+        const QString caption = control<QRadioButton>(test, u"Op%1"_s.arg(k))->text();
+        // "&&" draws one "&"; what remains once they are taken out is the variant.
+        QVERIFY2(QKeySequence::mnemonic(caption).isEmpty(), qPrintable(caption));
+        QCOMPARE(QString(caption).replace(u"&&"_s, u"&"_s), q.variants.at(k - 1));
+    }
+}
+
+void TestWindows::noLengthLimit()
+{
+    fixture::WorkDir dir;
+    windows::FrmTest *test = openTest(QString());
+    QVERIFY(test);
+    const QString longText(100000, u'ж');
+    for (auto *box : {frmBegin().loaded()->txtName(), control<QLineEdit>(test, u"Text1"_s)}) {
+        box->setText(longText);
+        QCOMPARE(box->text().size(), longText.size());
+    }
+}
+
+void TestWindows::endButtonEndsAtOnce()
+{
+    fixture::WorkDir dir;
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    click(test, u"cmdEnd"_s);
+    QCOMPARE(platform::endStatus(), std::optional<int>(0));
+    QVERIFY(visibleWindows().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmBegin().loaded() && !frmInstr().loaded() && !frmTest().loaded());
+    QVERIFY(dialogs_.isEmpty());
+}
+
+void TestWindows::emptyQuestionFileEndsTheProgram_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("empty") << false;
+    QTest::newRow("missing") << true;
+}
+
+void TestWindows::emptyQuestionFileEndsTheProgram()
+{
+    QFETCH(bool, missing);
+    fixture::WorkDir dir;
+    if (!missing)
+        dir.writeQ({});
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+
+    QCOMPARE(platform::endStatus(), std::optional<int>(1));
+    QVERIFY(visibleWindows().isEmpty());
+    QVERIFY(dialogs_.isEmpty());
+    QVERIFY(QFile::exists(dir.qtxt()));
+    QCOMPARE(dir.readQ(), QByteArray());
+}
+
+QTEST_MAIN(TestWindows)
+#include "tst_windows.moc"

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/forms.h"
+
+namespace windows {
+
+// The instructions window: the instruction text and the button that opens
+// the test window.
+class FrmInstr : public platform::Form
+{
+    Q_OBJECT
+
+public:
+    FrmInstr();
+
+    // The caption of Label1, exactly as the student reads it.
+    static QString instructionText();
+
+private:
+    void onInstr();
+};
+
+// The one instructions window.
+platform::FormSlot<FrmInstr> &frmInstr();
+
+}  // namespace windows

@@ -1,0 +1,172 @@
+#include "frmtest.h"
+
+#include "frmbegin.h"
+
+#include "card/card.h"
+#include "logic/letters.h"
+#include "platform/events.h"
+#include "platform/picturebox.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace windows {
+namespace {
+
+using platform::Place;
+
+constexpr platform::Color kLightPink = 0x00C0C0FF;
+constexpr platform::Color kWhite = 0x00FFFFFF;
+constexpr QSize kClient{5835, 7335};  // twips
+constexpr qreal kText1Points = 9.75;
+
+// Controls in tab order. The window never moves them: resizing it only shows
+// more or less of its background.
+constexpr Place kP1{0, 0, 5775, 2895};
+constexpr Place kText1{0, 3000, 5655, 615};
+constexpr Place kOp1{0, 3840, 3975, 495};
+constexpr Place kCmdBegin{4200, 3720, 1575, 615};
+constexpr Place kOp2{0, 4440, 3975, 495};
+constexpr Place kCmdQuest{4200, 4320, 1575, 615};
+constexpr Place kOp3{0, 5040, 3975, 495};
+constexpr Place kCmdFix{4200, 4920, 1575, 615};
+constexpr Place kOp4{0, 5640, 3975, 495};
+constexpr Place kCmdItog{4200, 5520, 1575, 615};
+constexpr Place kP2{0, 6240, 4095, 615};
+constexpr Place kCmdEnd{4200, 6240, 1575, 615};
+
+}  // namespace
+
+FrmTest::FrmTest()
+    : Form(QStringLiteral("Тест"), kLightPink, kClient, Frame::Sizable)
+{
+    setObjectName(QStringLiteral("frmTest"));
+
+    P1_ = new platform::PictureBox(this);
+    P1_->setObjectName(QStringLiteral("P1"));
+    P1_->setBorder(platform::PictureBox::Border::Sunken);
+    P1_->setGeometry(platform::twips(kP1));
+
+    Text1_ = platform::addTextBox(this, kText1, platform::formFont(kText1Points));
+    Text1_->setObjectName(QStringLiteral("Text1"));
+
+    options_ = new QButtonGroup(this);
+    const Place opPlaces[4] = {kOp1, kOp2, kOp3, kOp4};
+    const Place cmdPlaces[4] = {kCmdBegin, kCmdQuest, kCmdFix, kCmdItog};
+    const QString cmdCaptions[4] = {QStringLiteral("Старт"), QStringLiteral("Задать вопрос"),
+                                    QStringLiteral("Фиксация ответа"), QStringLiteral("Итог теста")};
+    QPushButton *cmds[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        Op_[k] = platform::addOptionButton(this, opPlaces[k]);
+        Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
+        options_->addButton(Op_[k]);
+        cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
+    }
+    cmdBegin_ = cmds[0];
+    cmdQuest_ = cmds[1];
+    cmdFix_ = cmds[2];
+    cmdItog_ = cmds[3];
+    cmdBegin_->setObjectName(QStringLiteral("cmdBegin"));
+    cmdQuest_->setObjectName(QStringLiteral("cmdQuest"));
+    cmdFix_->setObjectName(QStringLiteral("cmdFix"));
+    cmdItog_->setObjectName(QStringLiteral("cmdItog"));
+
+    P2_ = new platform::PictureBox(this);
+    P2_->setObjectName(QStringLiteral("P2"));
+    P2_->setBorder(platform::PictureBox::Border::Flat);
+    P2_->setGeometry(platform::twips(kP2));
+    P2_->setForeColor(platform::kSystemWindowText);
+    P2_->setBackColor(platform::kSystemWindowBackground);
+
+    cmdEnd_ = platform::addButton(this, QStringLiteral("Конец"), kCmdEnd);
+    cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));
+
+    QWidget *const tabOrder[] = {P1_, Text1_, Op_[0], cmdBegin_, Op_[1], cmdQuest_,
+                                 Op_[2], cmdFix_, Op_[3], cmdItog_, P2_, cmdEnd_};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    platform::onClick(cmdBegin_, [this] { onBegin(); });
+    platform::onClick(cmdQuest_, [this] { onQuest(); });
+    for (int k = 0; k < 4; ++k)
+        platform::onClick(Op_[k], [this, k] { onOption(k + 1); });
+    platform::onClick(cmdFix_, [this] { onFix(); });
+    platform::onClick(cmdItog_, [this] { onItog(); });
+    platform::onClick(cmdEnd_, [this] { onEnd(); });
+}
+
+void FrmTest::onLoad()
+{
+    frmBegin().load();
+    frmBegin().show();
+    state_.fio = frmBegin().loaded()->txtName()->text();
+}
+
+void FrmTest::onBegin()
+{
+    card::setka(*P1_, state_.nomer);
+    for (QRadioButton *op : Op_)
+        platform::setBackColor(op, kWhite);
+    state_.reset();
+    card::nameLine(*P2_, state_);
+}
+
+void FrmTest::onQuest()
+{
+    // A refused request (after the tenth question or the total) leaves the
+    // screen as it is, so the button stays usable for the next test.
+    if (!state_.nextQuestion([this](const QuestionTexts &texts) { showQuestion(texts); }))
+        return;
+    cmdQuest_->setEnabled(false);
+}
+
+void FrmTest::onOption(int k)
+{
+    state_.recordChoice(letters::letter(k));
+}
+
+void FrmTest::onFix()
+{
+    card::zakraska(*P1_, state_, state_.nomer);
+    state_.score();
+    cmdQuest_->setEnabled(true);
+}
+
+void FrmTest::onItog()
+{
+    card::resultLineA(*P2_);
+    card::Prav(*P1_, state_, state_.nomer);
+    card::resultLineB(*P2_, state_);
+}
+
+void FrmTest::onEnd()
+{
+    platform::endProgram(0);
+}
+
+void FrmTest::showQuestion(const QuestionTexts &texts)
+{
+    Text1_->setText(texts.tekst);
+    for (int k = 0; k < 4; ++k)
+        Op_[k]->setText(platform::literalCaption(texts.variants[k]));
+    // Nothing is recorded for a new question, so no option may look chosen.
+    clearSelection();
+}
+
+void FrmTest::clearSelection()
+{
+    options_->setExclusive(false);
+    for (QRadioButton *op : Op_)
+        op->setChecked(false);
+    options_->setExclusive(true);
+}
+
+platform::FormSlot<FrmTest> &frmTest()
+{
+    static platform::FormSlot<FrmTest> slot;
+    return slot;
+}
+
+}  // namespace windows
