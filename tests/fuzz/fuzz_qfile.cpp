@@ -1,0 +1,36 @@
+// Any text through qfile's parser, and any bytes through its check and dump.
+// Whatever build accepts must dump and build back to the same bytes and pass check.
+#include "tools/questioncheck.h"
+#include "tools/questiontext.h"
+
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    const qfile::BuildResult built = qfile::build(input);
+    check(built.bytes.isEmpty() != built.problems.isEmpty());
+    if (built.problems.isEmpty()) {
+        check(built.bytes.size() == qfile::kFileLength);
+        check(qfile::check(built.bytes).isEmpty());
+        const qfile::BuildResult again = qfile::build(qfile::dump(built.bytes).toUtf8());
+        check(again.problems.isEmpty() && again.bytes == built.bytes);
+    }
+
+    // The same bytes taken as a q.txt.
+    for (const qfile::Finding &f : qfile::check(input))
+        check(!qfile::describe(f).isEmpty());
+    qfile::dump(input);
+    return 0;
+}
