@@ -179,6 +179,7 @@ QString mib(double kib)
 struct Row
 {
     QString what, median, p99, max, target, verdict;
+    QString first = {};  // the worst of the first whole test, for the clicks
 };
 
 QString verdict(bool met)
@@ -189,10 +190,11 @@ QString verdict(bool met)
 void printTable(const QList<Row> &rows)
 {
     const QStringList head{QStringLiteral("measure"), QStringLiteral("median"), QStringLiteral("p99"),
-                           QStringLiteral("max"), QStringLiteral("target"), QStringLiteral("result")};
+                           QStringLiteral("max"), QStringLiteral("max, 1st test"), QStringLiteral("target"),
+                           QStringLiteral("result")};
     QList<QStringList> cells{head};
     for (const Row &r : rows)
-        cells << QStringList{r.what, r.median, r.p99, r.max, r.target, r.verdict};
+        cells << QStringList{r.what, r.median, r.p99, r.max, r.first, r.target, r.verdict};
     QList<qsizetype> width(head.size(), 0);
     for (const QStringList &line : cells)
         for (qsizetype i = 0; i < line.size(); ++i)
@@ -305,15 +307,23 @@ struct Bench
             std::fprintf(stderr, "itog_bench: bench_clicks gave status %d\n", run.status);
             showErrorLog();
         }
+        QMap<QByteArray, double> first;
+        for (const QByteArray &line : run.output.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() == 3 && w[0] == "first")
+                first[w[1]] = w[2].toDouble() / 1e6;
+        }
         for (const QByteArray &line : run.output.split('\n')) {
             const QList<QByteArray> w = line.split(' ');
             if (w.size() != 6 || w[0] != "seq")
                 continue;
             const double p99 = w[4].toDouble() / 1e6;
-            rows << Row{QStringLiteral("click %1, handled and painted (%2)")
-                            .arg(QString::fromUtf8(w[1]), QString::fromUtf8(w[2])),
-                        ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
-                        QStringLiteral("p99 <= 2 ms"), verdict(p99 <= 2.0)};
+            Row row{QStringLiteral("click %1, handled and painted (%2)")
+                        .arg(QString::fromUtf8(w[1]), QString::fromUtf8(w[2])),
+                    ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
+                    QStringLiteral("p99 <= 2 ms"), verdict(p99 <= 2.0)};
+            row.first = ms(first.value(w[1], NAN));
+            rows << row;
         }
     }
 
