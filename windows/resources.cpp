@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 // The resources live in a static library: register them before first use.
 // Outside any namespace, as the registration function is a global one.
@@ -25,9 +27,14 @@ QString beachPicture()
 void useProgramIcon()
 {
     initResources();
+    // Read as PNG, without guessing the format: guessing asks every image
+    // plugin installed (svg, tiff, webp...), which loads them all at start-up.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/assets/icon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/assets/icon32.png"), QSize(32, 32));
+    for (const QString &path : {QStringLiteral(":/assets/icon16.png"), QStringLiteral(":/assets/icon32.png")}) {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     QApplication::setWindowIcon(icon);
 }
 
