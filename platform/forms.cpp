@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "accessibility.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +69,7 @@ QString literalCaption(const QString &text)
 Form::Form(const QString &caption, Color backColor, QSize clientTwips, Frame frame)
     : QWidget(nullptr, frameFlags(frame))
 {
+    installAccessibility();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(caption);
     setFont(defaultFormFont());

@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "accessibility.h"
+
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -41,6 +43,7 @@ PictureBox::PictureBox(QWidget *parent)
     , back_(palette().color(QPalette::Button))
     , fore_(palette().color(QPalette::ButtonText))
 {
+    installAccessibility();
     setBorder(Border::Sunken);
 }
 
@@ -65,9 +68,12 @@ void PictureBox::setBackColor(Color color)
 {
     back_ = toQColor(color);
     canvas().fill(back_);
+    const bool hadLines = !lines_.isEmpty();
     lines_.clear();
     current_ = {};
     changed();
+    if (hadLines)
+        printedLinesChanged(*this);
 }
 
 void PictureBox::scale(QPointF topLeft, QPointF bottomRight)
@@ -128,6 +134,7 @@ void PictureBox::print(const QString &text)
     lines_.append(text);
     current_ = QPointF(0, at.y() + metrics.lineSpacing());
     changed();
+    printedLinesChanged(*this);
 }
 
 void PictureBox::print(qint16 number)
