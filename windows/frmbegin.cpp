@@ -38,11 +38,14 @@ FrmBegin::FrmBegin()
         ->setObjectName(QStringLiteral("Label1"));
     platform::addLabel(this, QStringLiteral("Ваши фамилия и имя:"), kLabel2, kFontPoints)
         ->setObjectName(QStringLiteral("Label2"));
-    platform::addPicture(this, beachPicture(), kImage1)->setObjectName(QStringLiteral("Image1"));
+    QLabel *image1 = platform::addPicture(this, beachPicture(), kImage1);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setAccessibleName(QStringLiteral("Фотография: пляж с пальмой"));
     platform::addLabel(this, QStringLiteral("Назовите фамилию и имя"), kLabel3, kFontPoints)
         ->setObjectName(QStringLiteral("Label3"));
     txtName_ = platform::addTextBox(this, kTxtName, font);
     txtName_->setObjectName(QStringLiteral("txtName"));
+    txtName_->setAccessibleName(QStringLiteral("Фамилия и имя"));
     QPushButton *cmdRead = platform::addButton(this, QStringLiteral("Читать инструкцию"), kCmdRead, font);
     cmdRead->setObjectName(QStringLiteral("cmdRead"));
 

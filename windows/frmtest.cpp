@@ -48,9 +48,11 @@ FrmTest::FrmTest()
     P1_->setObjectName(QStringLiteral("P1"));
     P1_->setBorder(platform::PictureBox::Border::Sunken);
     P1_->setGeometry(platform::twips(kP1));
+    P1_->setAccessibleName(QStringLiteral("Карточка ответов"));
 
     Text1_ = platform::addTextBox(this, kText1, platform::formFont(kText1Points));
     Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setAccessibleName(QStringLiteral("Вопрос"));
 
     options_ = new QButtonGroup(this);
     const Place opPlaces[4] = {kOp1, kOp2, kOp3, kOp4};
@@ -61,6 +63,8 @@ FrmTest::FrmTest()
     for (int k = 0; k < 4; ++k) {
         Op_[k] = platform::addOptionButton(this, opPlaces[k]);
         Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
+        // A screen reader names it by its caption, the variant's text.
+        Op_[k]->setAccessibleDescription(QStringLiteral("Вариант ") + letters::letter(k + 1));
         options_->addButton(Op_[k]);
         cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
     }
@@ -77,6 +81,7 @@ FrmTest::FrmTest()
     P2_->setObjectName(QStringLiteral("P2"));
     P2_->setBorder(platform::PictureBox::Border::Flat);
     P2_->setGeometry(platform::twips(kP2));
+    P2_->setAccessibleName(QStringLiteral("Результаты"));
     P2_->setForeColor(platform::kSystemWindowText);
     P2_->setBackColor(platform::kSystemWindowBackground);
 
