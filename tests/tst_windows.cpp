@@ -2,6 +2,7 @@
 // the name box and clicking buttons, on the offscreen platform.
 
 #include "qfixture.h"
+#include "windowdriver.h"
 
 #include "platform/events.h"
 #include "platform/picturebox.h"
@@ -23,81 +24,11 @@ using namespace Qt::StringLiterals;
 using windows::frmBegin;
 using windows::frmInstr;
 using windows::frmTest;
+using namespace driver;
 
 namespace {
 
 const QString kResultText = u"Количество ваших правильных ответов"_s;
-
-template <class T = QWidget>
-T *control(const QWidget *form, const QString &name)
-{
-    T *found = form->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s on %s", qPrintable(name), qPrintable(form->objectName()));
-    return found;
-}
-
-// A press of the mouse near the right edge of the control: an option button
-// takes the click anywhere on it, not only on its circle and text.
-void click(const QWidget *form, const QString &name)
-{
-    auto *button = control<QAbstractButton>(form, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
-}
-
-QList<QWidget *> visibleWindows()
-{
-    QList<QWidget *> shown;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            shown << w;
-    return shown;
-}
-
-// Closing with the close box: the window is unloaded and deleted.
-void closeBox(QWidget *form)
-{
-    QPointer<QWidget> guard(form);
-    form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(guard.isNull());
-}
-
-// Types the text key by key (QTest::keyClicks knows Latin-1 letters only).
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Start-up, the name typed in, then through the instructions into the test.
-windows::FrmTest *openTest(const QString &name)
-{
-    windows::FrmBegin &begin = frmBegin().show();
-    type(begin.txtName(), name);
-    click(&begin, u"cmdRead"_s);
-    const windows::FrmInstr *instr = frmInstr().loaded();
-    if (!instr)
-        return nullptr;
-    click(instr, u"cmdInstr"_s);
-    return frmTest().loaded();
-}
-
-QRgb cardPixel(const windows::FrmTest *test, qreal x, qreal y)
-{
-    const auto *P1 = control<platform::PictureBox>(test, u"P1"_s);
-    return P1->image().pixel(P1->toPixel(QPointF(x, y)));
-}
-
-// Bottom and top of letter row k (1 for "А") in card units.
-int rowBottom(int k)
-{
-    return 36 * (4 - k);
-}
-
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-const QRgb kCyan = qRgb(0, 255, 255);
 
 }  // namespace
 
@@ -297,7 +228,7 @@ void TestWindows::closedWindowsComeBackFresh()
     click(test, u"cmdFix"_s);
     QCOMPARE(test->state().kolPrav, 1);
 
-    closeBox(test);
+    QVERIFY(closeBox(test));
     QVERIFY(!frmTest().loaded());
     frmBegin().loaded()->txtName()->setText(u"Второе"_s);
     click(frmInstr().loaded(), u"cmdInstr"_s);
@@ -313,7 +244,7 @@ void TestWindows::closedWindowsComeBackFresh()
     QVERIFY(control<QPushButton>(test, u"cmdQuest"_s)->isEnabled());
 
     // The instructions come back the same way.
-    closeBox(frmInstr().loaded());
+    QVERIFY(closeBox(frmInstr().loaded()));
     click(frmBegin().loaded(), u"cmdRead"_s);
     QVERIFY(frmInstr().loaded() && frmInstr().loaded()->isVisible());
 }
@@ -324,7 +255,7 @@ void TestWindows::closingRegistrationFirstGivesEmptyName()
     windows::FrmBegin &begin = frmBegin().show();
     type(begin.txtName(), u"Иванов"_s);
     click(&begin, u"cmdRead"_s);
-    closeBox(&begin);
+    QVERIFY(closeBox(&begin));
 
     click(frmInstr().loaded(), u"cmdInstr"_s);
     const windows::FrmBegin *again = frmBegin().loaded();
