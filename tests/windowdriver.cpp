@@ -61,6 +61,15 @@ QList<QWidget *> visibleWindows()
     return shown;
 }
 
+void quietRaiseNotes()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.contains(u"does not support raise()"_s))
+            previous(type, context, text);
+    });
+}
+
 windows::FrmTest *openTest(const QString &name)
 {
     windows::FrmBegin &begin = windows::frmBegin().show();

@@ -41,6 +41,10 @@ void closeAll();
 
 QList<QWidget *> visibleWindows();
 
+// Drops the offscreen platform's note that it cannot raise a window, which a
+// window shown again prints every time, so long runs keep their own output.
+void quietRaiseNotes();
+
 // Start-up, the name typed in, then through the instructions into the test.
 windows::FrmTest *openTest(const QString &name);
 
