@@ -52,6 +52,7 @@ private slots:
     void refusedQuestionLeavesTheScreen();
     void textsArePlain();
     void noLengthLimit();
+    void longQuestionShowsItsStart();
     void endButtonEndsAtOnce();
     void emptyQuestionFileEndsTheProgram_data();
     void emptyQuestionFileEndsTheProgram();
@@ -357,6 +358,20 @@ void TestWindows::noLengthLimit()
         box->setText(longText);
         QCOMPARE(box->text().size(), longText.size());
     }
+}
+
+void TestWindows::longQuestionShowsItsStart()
+{
+    fixture::WorkDir dir;
+    const QString tekst = u"Начало "_s + QString(240, u'ж') + u" конец"_s;
+    dir.writeQ(fixture::record({tekst, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}, u"А"_s}));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    click(test, u"cmdQuest"_s);
+    const auto *text1 = control<QLineEdit>(test, u"Text1"_s);
+    QCOMPARE(text1->text(), tekst);
+    // The text scrolls inside the box; what shows first is its beginning.
+    QVERIFY(text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
 }
 
 void TestWindows::endButtonEndsAtOnce()

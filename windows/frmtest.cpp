@@ -154,6 +154,8 @@ void FrmTest::onEnd()
 void FrmTest::showQuestion(const QuestionTexts &texts)
 {
     Text1_->setText(texts.tekst);
+    // A question longer than the box is read from its start, not its end.
+    Text1_->setCursorPosition(0);
     for (int k = 0; k < 4; ++k)
         Op_[k]->setText(platform::literalCaption(texts.variants[k]));
     // Nothing is recorded for a new question, so no option may look chosen.
