@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -34,17 +35,23 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 
 }  // namespace
 
+// The forms' face where the machine has it, else the first similar face it
+// has. Chosen once: asking for a missing face makes Qt search for fallbacks
+// script by script, which costs the start-up dearly.
+QString formFace()
+{
+    static const QString face = [] {
+        for (const QString &candidate : {kFormFace, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
+            if (QFontDatabase::hasFamily(candidate))
+                return candidate;
+        return kFormFace;
+    }();
+    return face;
+}
+
 QFont formFont(qreal points)
 {
-    // Qt tries the substitutes in order when the face itself is missing.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(kFormFace,
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    Q_UNUSED(substituted);
-
-    QFont font(kFormFace);
+    QFont font(formFace());
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setWeight(QFont::Normal);

@@ -21,6 +21,8 @@ namespace platform {
 // a similar sans-serif face with Cyrillic letters: Liberation Sans (Arial's
 // metrics), else DejaVu Sans.
 QFont formFont(qreal points);
+// The face formFont gives: "MS Sans Serif" or the substitute the machine has.
+QString formFace();
 
 // The font a form and its controls use when they are given none: the face
 // above at 8.25 points (11 pixels at 96 dots per inch).

@@ -173,7 +173,7 @@ void TestWindowsLayout::controls()
     QVERIFY(!c->isHidden());
 
     const QFont expected = points > 0 ? platform::formFont(points) : platform::defaultFormFont();
-    QCOMPARE(c->font().family(), u"MS Sans Serif"_s);
+    QCOMPARE(c->font().family(), platform::formFace());
     QCOMPARE(c->font().pointSizeF(), expected.pointSizeF());
     QCOMPARE(c->font().weight(), QFont::Normal);
     QVERIFY(!c->font().italic() && !c->font().underline() && !c->font().strikeOut());
@@ -281,6 +281,7 @@ void TestWindowsLayout::fallbackFaceHasCyrillic()
     const QFont font = platform::formFont(13.5);
     const QFontInfo info(font);
     qInfo("\"MS Sans Serif\" is drawn with %s", qPrintable(info.family()));
+    QCOMPARE(info.family(), platform::formFace());
     QVERIFY(info.family() == u"MS Sans Serif" || info.family() == u"Liberation Sans"
             || info.family() == u"DejaVu Sans");
     const QFontMetrics metrics(font);
