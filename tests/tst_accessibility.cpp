@@ -3,6 +3,7 @@
 // question and its variants, and the lines printed on the picture boxes.
 
 #include "qfixture.h"
+#include "windowdriver.h"
 
 #include "platform/events.h"
 #include "platform/picturebox.h"
@@ -11,13 +12,13 @@
 #include "windows/frmtest.h"
 #include "windows/resources.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
-#include <QApplication>
-#include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using driver::click;
+using driver::control;
+using driver::openTest;
 using windows::frmBegin;
 using windows::frmInstr;
 using windows::frmTest;
@@ -58,37 +59,6 @@ platform::Form *loadForm(const QString &form)
     return &frmTest().load();
 }
 
-template <class T = QWidget>
-T *control(const QWidget *form, const QString &objectName)
-{
-    T *found = form->findChild<T *>(objectName);
-    if (!found)
-        qFatal("no control %s on %s", qPrintable(objectName), qPrintable(form->objectName()));
-    return found;
-}
-
-void click(const QWidget *form, const QString &objectName)
-{
-    auto *button = control<QAbstractButton>(form, objectName);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
-}
-
-void type(QWidget *box, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-// Registration with the name typed in, the instructions, then the test window.
-windows::FrmTest *openTest(const QString &student)
-{
-    windows::FrmBegin &begin = frmBegin().show();
-    type(begin.txtName(), student);
-    click(&begin, u"cmdRead"_s);
-    click(frmInstr().loaded(), u"cmdInstr"_s);
-    return frmTest().loaded();
-}
-
 }  // namespace
 
 class TestAccessibility : public QObject
@@ -111,16 +81,13 @@ private slots:
 void TestAccessibility::initTestCase()
 {
     windows::useProgramIcon();
+    driver::quietRaiseNotes();
     platform::setDialogPresenter([](const QString &text) { QFAIL(qPrintable(text)); });
 }
 
 void TestAccessibility::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<platform::Form *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::resetEndStatus();
+    driver::closeAll();
 }
 
 void TestAccessibility::controls_data()
@@ -175,7 +142,7 @@ void TestAccessibility::controls()
     QFETCH(QString, description);
 
     platform::Form *w = loadForm(form);
-    QObject *target = control.isEmpty() ? w : ::control(w, control);
+    QObject *target = control.isEmpty() ? w : driver::control(w, control);
     QAccessibleInterface *iface = a11y(target);
     QCOMPARE(iface->role(), role);
     QCOMPARE(iface->text(QAccessible::Name), name);

@@ -3,43 +3,29 @@
 // scaled up, and the window shows that image pixel for pixel.
 
 #include "qfixture.h"
+#include "windowdriver.h"
 
-#include "platform/events.h"
 #include "platform/picturebox.h"
 #include "windows/frmtest.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
 #include <set>
 
 using namespace Qt::StringLiterals;
+using driver::click;
+using driver::control;
 using platform::PictureBox;
 using windows::frmTest;
 
 namespace {
 
-const QRgb kCyan = qRgb(0, 255, 255);
+using driver::kBlue;
+using driver::kCyan;
+using driver::kRed;
 const QRgb kYellow = qRgb(255, 255, 0);
 const QRgb kMagenta = qRgb(255, 0, 255);
-const QRgb kRed = qRgb(255, 0, 0);
-const QRgb kBlue = qRgb(0, 0, 255);
-
-template <class T = QWidget>
-T *control(const QWidget *form, const QString &name)
-{
-    T *found = form->findChild<T *>(name);
-    if (!found)
-        qFatal("no control %s", qPrintable(name));
-    return found;
-}
-
-void click(const QWidget *form, const QString &name)
-{
-    auto *button = control<QAbstractButton>(form, name);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 4, button->height() / 2));
-}
 
 // The pixels of image in rect, as a set of colours.
 std::set<QRgb> colours(const QImage &image, QRect rect)
@@ -73,15 +59,12 @@ private:
 void TestHiDpi::initTestCase()
 {
     QVERIFY2(qFuzzyCompare(qApp->devicePixelRatio(), 2.0), "run with QT_SCALE_FACTOR=2");
+    driver::quietRaiseNotes();
 }
 
 void TestHiDpi::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<platform::Form *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    platform::resetEndStatus();
+    driver::closeAll();
 }
 
 windows::FrmTest *TestHiDpi::scriptedTest(fixture::WorkDir &dir)
