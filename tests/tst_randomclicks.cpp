@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -46,6 +47,7 @@ struct Model
     std::array<bool, 11> fixed{};
     qint16 right = 0;
     QString fio;
+    int selected = 0;  // the option that looks chosen; 0 for none
 
     static bool inRange(qint16 n) { return n >= 1 && n <= 10; }
 
@@ -56,6 +58,7 @@ struct Model
         choice.fill(0);
         fixed.fill(false);
         right = 0;
+        selected = 0;
     }
     void quest()
     {
@@ -63,11 +66,14 @@ struct Model
             return;
         ++nomer;
         questEnabled = false;
+        selected = 0;
     }
     void option(int k)
     {
         if (inRange(nomer) && !fixed[nomer])
             choice[nomer] = k;
+        // A refused click shows what is recorded instead.
+        selected = inRange(nomer) ? choice[nomer] : 0;
     }
     void fix()
     {
@@ -182,6 +188,10 @@ public:
             return u"kolPrav %1, but %2 questions were fixed right"_s.arg(s.kolPrav).arg(model_.right);
         if (s.fio != model_.fio)
             return u"fio \"%1\", expected \"%2\""_s.arg(s.fio, model_.fio);
+        // The screen never shows a choice that is not recorded.
+        for (int k = 1; k <= 4; ++k)
+            if (control<QRadioButton>(test, u"Op%1"_s.arg(k))->isChecked() != (k == model_.selected))
+                return u"Op%1 looks %2"_s.arg(k).arg(k == model_.selected ? u"not chosen"_s : u"chosen"_s);
         for (qint16 n = 1; n <= 10; ++n) {
             if (s.otvet(n) != letters::letter(model_.choice[n]))
                 return u"otvet(%1) is \"%2\""_s.arg(n).arg(s.otvet(n));

@@ -49,6 +49,8 @@ private slots:
     void closedWindowsComeBackFresh();
     void closingRegistrationFirstGivesEmptyName();
     void newQuestionClearsTheSelection();
+    void selectionShowsWhatIsRecorded_data();
+    void selectionShowsWhatIsRecorded();
     void refusedQuestionLeavesTheScreen();
     void textsArePlain();
     void noLengthLimit();
@@ -296,6 +298,36 @@ void TestWindows::newQuestionClearsTheSelection()
     QVERIFY(!control<QRadioButton>(test, u"Op1"_s)->isChecked());
     click(test, u"cmdFix"_s);
     QCOMPARE(test->state().kolPrav, 2);
+}
+
+void TestWindows::selectionShowsWhatIsRecorded_data()
+{
+    // Clicks on the test window, the option clicked last, and the option that
+    // must look chosen afterwards (0 for none).
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("before the first question") << QStringList{u"cmdBegin"_s, u"Op2"_s} << 0;
+    QTest::newRow("a choice") << QStringList{u"cmdQuest"_s, u"Op2"_s, u"Op3"_s} << 3;
+    QTest::newRow("after the fix the answer is final")
+        << QStringList{u"cmdQuest"_s, u"Op2"_s, u"cmdFix"_s, u"Op3"_s} << 2;
+    QTest::newRow("after the total") << QStringList{u"cmdQuest"_s, u"cmdFix"_s, u"cmdItog"_s, u"Op1"_s} << 0;
+    QTest::newRow("Start forgets the choice") << QStringList{u"cmdQuest"_s, u"Op4"_s, u"cmdBegin"_s} << 0;
+}
+
+void TestWindows::selectionShowsWhatIsRecorded()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(int, selected);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    for (const QString &name : clicks)
+        click(test, name);
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(control<QRadioButton>(test, u"Op%1"_s.arg(k))->isChecked(), k == selected);
+    const QString recorded = test->state().otvet(test->state().nomer);
+    QCOMPARE(recorded, selected ? u"АБВГ"_s.mid(selected - 1, 1) : QString());
 }
 
 void TestWindows::refusedQuestionLeavesTheScreen()

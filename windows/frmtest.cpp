@@ -115,6 +115,8 @@ void FrmTest::onBegin()
     for (QRadioButton *op : Op_)
         platform::setBackColor(op, kWhite);
     state_.reset();
+    // The reset forgets every choice, so none may still look chosen.
+    showChoice();
     card::nameLine(*P2_, state_);
 }
 
@@ -130,6 +132,9 @@ void FrmTest::onQuest()
 void FrmTest::onOption(int k)
 {
     state_.recordChoice(letters::letter(k));
+    // A refused choice (a fixed answer, or no question on display) moves the
+    // selection back to what is recorded.
+    showChoice();
 }
 
 void FrmTest::onFix()
@@ -159,14 +164,16 @@ void FrmTest::showQuestion(const QuestionTexts &texts)
     for (int k = 0; k < 4; ++k)
         Op_[k]->setText(platform::literalCaption(texts.variants[k]));
     // Nothing is recorded for a new question, so no option may look chosen.
-    clearSelection();
+    showChoice();
 }
 
-void FrmTest::clearSelection()
+void FrmTest::showChoice()
 {
+    const int chosen = letters::index(state_.otvet(state_.nomer));
+    // An exclusive group cannot be emptied, so it lets go for a moment.
     options_->setExclusive(false);
-    for (QRadioButton *op : Op_)
-        op->setChecked(false);
+    for (int k = 0; k < 4; ++k)
+        Op_[k]->setChecked(k + 1 == chosen);
     options_->setExclusive(true);
 }
 

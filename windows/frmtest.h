@@ -42,7 +42,8 @@ private:
     void onEnd();
 
     void showQuestion(const QuestionTexts &texts);
-    void clearSelection();
+    // Selects the option of the letter recorded for the current question, or none.
+    void showChoice();
 
     TestState state_;
 
