@@ -14,7 +14,10 @@ std::optional<int> gEndStatus;
 std::function<void(const QString &)> &presenter()
 {
     static std::function<void(const QString &)> show = [](const QString &text) {
-        QMessageBox::critical(nullptr, QStringLiteral("Итоговый тест"), text);
+        // Built by hand so that its one button reads in Russian without Qt's translations.
+        QMessageBox box(QMessageBox::Critical, QString(), text);
+        box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
+        box.exec();
     };
     return show;
 }

@@ -11,19 +11,30 @@ RecordFile::RecordFile(const QString &path, int recordLength)
 
 bool RecordFile::open()
 {
-    QFileInfo info(file_.fileName());
-    if (!info.exists() && !info.isSymLink()) {
+    const QString path = file_.fileName();
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
         // NewOnly creates without ever truncating a file that appeared meanwhile.
-        QFile creator(file_.fileName());
-        if (creator.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        QFile creator(path);
+        if (creator.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             creator.close();
+        } else if (!QFileInfo::exists(path)) {
+            error_ = QStringLiteral("файла нет, и создать его не удалось (%1)").arg(creator.errorString());
+            return false;
+        }
     }
-    if (QFileInfo(file_.fileName()).isDir()) {
+    const QFileInfo info(path);
+    if (info.isDir()) {
         error_ = QStringLiteral("это папка, а не файл");
         return false;
     }
-    if (!file_.open(QIODevice::ReadOnly)) {
-        error_ = file_.errorString();
+    // A pipe or a device would block the reading, or never end.
+    if (!info.isFile()) {
+        error_ = QStringLiteral("это не обычный файл");
+        return false;
+    }
+    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error_ = info.isReadable() ? QStringLiteral("файл не открывается (%1)").arg(file_.errorString())
+                                   : QStringLiteral("нет прав на чтение файла");
         return false;
     }
     return true;
@@ -41,12 +52,12 @@ QByteArray RecordFile::read(qint64 n)
     QByteArray record(recordLength_, ' ');
     if (!file_.seek((n - 1) * recordLength_)) {
         // Seeking past the end is allowed; a failed seek is a real error.
-        error_ = file_.errorString();
+        error_ = QStringLiteral("ошибка чтения (%1)").arg(file_.errorString());
         return {};
     }
     const qint64 got = file_.read(record.data(), recordLength_);
     if (got < 0) {
-        error_ = file_.errorString();
+        error_ = QStringLiteral("ошибка чтения (%1)").arg(file_.errorString());
         return {};
     }
     return record;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -125,15 +127,29 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(dir.qtxt()).size(), 0);
     }
 
-    void folderNamedQtxtIsReported()
+    // What is no file to read is reported and never waited on.
+    void notARegularFileIsReported_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << u"folder"_s << u"это папка"_s;
+        QTest::newRow("pipe") << u"pipe"_s << u"это не обычный файл"_s;
+    }
+
+    void notARegularFileIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         fixture::WorkDir dir;
-        QVERIFY(QDir(dir.path()).mkdir(u"q.txt"_s));
+        if (kind == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(u"q.txt"_s));
+        else
+            QCOMPARE(::mkfifo(qPrintable(dir.qtxt()), 0600), 0);
         const auto end = endedBy(1);
         QVERIFY(end.has_value());
         QCOMPARE(end->status, 1);
         QVERIFY(end->showDialog);
-        QVERIFY2(end->report.contains(u"q.txt"_s), qPrintable(end->report));
+        QVERIFY2(end->report.contains(dir.qtxt()) && end->report.contains(reason), qPrintable(end->report));
     }
 
     void readOnlyFileIsReadAndNeverChanged()
