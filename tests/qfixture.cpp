@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 namespace fixture {
@@ -81,6 +82,8 @@ void WorkDir::writeQ(const QByteArray &bytes) const
 
 QByteArray WorkDir::readQ() const
 {
+    if (!QFileInfo(qtxt()).isFile())
+        return {};  // a folder or a pipe holds no bytes to compare
     QFile f(qtxt());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -39,7 +39,7 @@ public:
     QString path() const { return dir_.path(); }
     QString qtxt() const;                          // absolute path of q.txt
     void writeQ(const QByteArray &bytes) const;     // replaces q.txt
-    QByteArray readQ() const;                      // its bytes, or empty when missing
+    QByteArray readQ() const;                      // its bytes; empty when it is no regular file
 
 private:
     QTemporaryDir dir_;

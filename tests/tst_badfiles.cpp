@@ -16,6 +16,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 using namespace driver;
 
@@ -69,6 +71,8 @@ const QList<BadFile> &badFiles()
             {"all 0xFF", bytes(QByteArray(4560, '\xFF')), {}, 0, false, QString(255, u'я')},
             {"Latin look-alike letters", bytes(tenRecords(u"ABCEHKMOPT"_s)), {}, 0, false, u"Вопрос 1"_s},
             {"a folder named q.txt", [](const fixture::WorkDir &d) { QDir(d.path()).mkdir(u"q.txt"_s); },
+             {}, 1, true, {}},
+            {"a pipe named q.txt", [](const fixture::WorkDir &d) { ::mkfifo(qPrintable(d.qtxt()), 0600); },
              {}, 1, true, {}},
             {"read-only q.txt",
              [ten](const fixture::WorkDir &d) {
@@ -198,7 +202,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(after, before);
         }
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                  QStringList{u"q.txt"_s});
     }
 
