@@ -62,9 +62,9 @@ QList<Finding> check(QByteArrayView data)
         }
         const QByteArrayView rec = QByteArrayView(whole).sliced(start, VoprosRec::kLength);
         for (int f = 0; f < kFields; ++f) {
-            const FieldSpec spec = fieldSpec(f);
-            const qsizetype fieldHave = std::clamp<qsizetype>(have - spec.offset, 0, spec.width);
-            const QByteArrayView raw = rec.sliced(spec.offset, spec.width);
+            const FieldLayout place = fieldLayout(f);
+            const qsizetype fieldHave = std::clamp<qsizetype>(have - place.offset, 0, place.width);
+            const QByteArrayView raw = rec.sliced(place.offset, place.width);
             const QString text = platform::cp1251::decode(raw);
 
             if (f == kLetterField) {
@@ -86,9 +86,9 @@ QList<Finding> check(QByteArrayView data)
             if (shown.isEmpty()) {
                 found.append({n, f, fieldHave == 0 ? u"пусто: поле за концом файла"_s
                                                    : u"пусто"_s});
-            } else if (fieldHave < spec.width) {
+            } else if (fieldHave < place.width) {
                 found.append({n, f, u"поле обрезано концом файла (%1 из %2): тест покажет «%3»"_s
-                                        .arg(bytes(fieldHave), bytes(spec.width), shown)});
+                                        .arg(bytes(fieldHave), bytes(place.width), shown)});
             }
             QStringList positions;
             for (qsizetype i = 0; i < fieldHave; ++i) {

@@ -10,7 +10,7 @@ namespace qfile {
 struct Finding
 {
     int question = 0;  // 1 to 10; 0 for the file as a whole
-    int field = -1;    // 0 to 5 (see fieldSpec); -1 for the whole record
+    int field = -1;    // 0 to 5 (see fieldLayout); -1 for the whole record
     QString message;
 };
 

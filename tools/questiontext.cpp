@@ -236,7 +236,7 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
 void Parser::textField(int line, int f, Block &block, const QString &lineText, qsizetype from,
                        qsizetype to)
 {
-    const int width = fieldSpec(f).width;
+    const int width = fieldLayout(f).width;
     const QString name = fieldName(f);
     QString decoded;
     QStringList unholdable;
@@ -352,7 +352,7 @@ QString labelled(QStringView label, const QString &text)
 
 }  // namespace
 
-FieldSpec fieldSpec(int field)
+FieldLayout fieldLayout(int field)
 {
     if (field == 0)
         return {0, VoprosRec::kTekstWidth};

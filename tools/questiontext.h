@@ -33,12 +33,12 @@ constexpr int kFileLength = kQuestions * VoprosRec::kLength;  // 4560
 // The six fields of a record, numbered 0 (the question text) to 5 (the letter).
 constexpr int kFields = 6;
 constexpr int kLetterField = 5;
-struct FieldSpec
+struct FieldLayout
 {
     int offset;
     int width;
 };
-FieldSpec fieldSpec(int field);
+FieldLayout fieldLayout(int field);
 QString fieldName(int field);  // "текст вопроса", "вариант «А»", "буква ответа"
 
 // text in a field of width bytes: one code page 1251 byte a character, padded
