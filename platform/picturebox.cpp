@@ -45,6 +45,8 @@ PictureBox::PictureBox(QWidget *parent)
 {
     installAccessibility();
     setBorder(Border::Sunken);
+    // A tab stop like the other controls, so a screen reader reaches what is drawn.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureBox::setBorder(Border border)

@@ -226,8 +226,8 @@ void TestWindowsLayout::stackingAndTabOrder_data()
     QTest::newRow("frmInstr") << u"frmInstr"_s << QStringList{u"Label1"_s, u"Label2"_s, u"cmdInstr"_s}
                               << QStringList{u"cmdInstr"_s};
     QTest::newRow("frmTest") << u"frmTest"_s << QStringList()
-                             << QStringList{u"Text1"_s, u"Op1"_s, u"cmdBegin"_s, u"Op2"_s, u"cmdQuest"_s, u"Op3"_s,
-                                            u"cmdFix"_s, u"Op4"_s, u"cmdItog"_s, u"cmdEnd"_s};
+                             << QStringList{u"P1"_s, u"Text1"_s, u"Op1"_s, u"cmdBegin"_s, u"Op2"_s, u"cmdQuest"_s,
+                                            u"Op3"_s, u"cmdFix"_s, u"Op4"_s, u"cmdItog"_s, u"P2"_s, u"cmdEnd"_s};
 }
 
 void TestWindowsLayout::stackingAndTabOrder()
