@@ -1,21 +1,20 @@
 #pragma once
 
+#include "qfixture.h"
+
 #include <QByteArray>
-#include <QTemporaryDir>
 
 // A whole test's q.txt for the benchmarks: the project's sample when it is
-// there (real texts of real lengths), else ten records made here.
+// there (real texts of real lengths), else ten records of typical length.
 QByteArray benchQuestions();
 
-// A fresh temporary directory holding benchQuestions() as q.txt, made the
-// working directory for the life of the object.
+// A fresh working directory holding benchQuestions() as q.txt, for the life
+// of the object.
 class QuestionDir
 {
 public:
-    QuestionDir();
-    QuestionDir(const QuestionDir &) = delete;
-    QuestionDir &operator=(const QuestionDir &) = delete;
+    QuestionDir() { dir_.writeQ(benchQuestions()); }
 
 private:
-    QTemporaryDir dir_;
+    fixture::WorkDir dir_;
 };
