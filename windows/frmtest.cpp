@@ -18,8 +18,6 @@ namespace {
 
 using platform::Place;
 
-constexpr platform::Color kLightPink = 0x00C0C0FF;
-constexpr platform::Color kWhite = 0x00FFFFFF;
 constexpr QSize kClient{5835, 7335};  // twips
 
 // Controls in tab order; Text1 and Op1 to Op4 have their places in the
@@ -36,7 +34,7 @@ constexpr Place kCmdEnd{4200, 6240, 1575, 615};
 }  // namespace
 
 FrmTest::FrmTest()
-    : Form(QStringLiteral("Тест"), kLightPink, kClient, Frame::Sizable)
+    : Form(QStringLiteral("Тест"), kTestBackColor, kClient, Frame::Sizable)
 {
     setObjectName(QStringLiteral("frmTest"));
 
@@ -109,7 +107,7 @@ void FrmTest::onBegin()
 {
     card::setka(*P1_, state_.nomer);
     for (QRadioButton *op : Op_)
-        platform::setBackColor(op, kWhite);
+        platform::setBackColor(op, kOptionBackColor);
     state_.reset();
     // The reset forgets every choice, so none may still look chosen.
     showChoice();

@@ -76,6 +76,14 @@ std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
     return cut;
 }
 
+QRect QuestionArea::bounds() const
+{
+    QRect all = Text1->geometry();
+    for (const platform::OptionButton *op : Op)
+        all |= op->geometry();
+    return all;
+}
+
 QuestionArea addQuestionArea(QWidget *parent)
 {
     QuestionArea area;

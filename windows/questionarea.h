@@ -1,10 +1,12 @@
 #pragma once
 
 #include "logic/teststate.h"
+#include "platform/units.h"
 
 #include <array>
 
 class QLineEdit;
+class QRect;
 class QWidget;
 
 namespace platform {
@@ -12,6 +14,11 @@ class OptionButton;
 }
 
 namespace windows {
+
+// The test window's background behind the area, and the option buttons'
+// colour once a test has been started.
+inline constexpr platform::Color kTestBackColor = 0x00C0C0FF;
+inline constexpr platform::Color kOptionBackColor = 0x00FFFFFF;
 
 // The question box Text1 and the option buttons Op1 to Op4 of the test window,
 // at its places and in its fonts. The test window is built on it, and so is
@@ -30,6 +37,9 @@ struct QuestionArea
 
     // For each of the five texts on display: true when its control cuts it off.
     std::array<bool, kTexts> cutOff() const;
+
+    // The rectangle on the parent that the five controls cover, in pixels.
+    QRect bounds() const;
 };
 
 // Makes the controls on parent, which is the test window or a stand-in of the

@@ -1,0 +1,236 @@
+#include "questionset.h"
+
+#include "logic/letters.h"
+#include "logic/questiontext.h"
+#include "logic/voprosrec.h"
+#include "platform/codepage.h"
+#include "platform/text.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace editor {
+namespace {
+
+QString bytesWord(qint64 n)
+{
+    const qint64 last = n % 10, lastTwo = n % 100;
+    if (last == 1 && lastTwo != 11)
+        return u"байт"_s;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return u"байта"_s;
+    return u"байт"_s;
+}
+
+QString dropPadding(QString text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+}  // namespace
+
+int fieldWidth(int field)
+{
+    return field == 0 ? VoprosRec::kTekstWidth : VoprosRec::kVariantWidth;
+}
+
+FieldStatus fieldStatus(const QString &text, int field)
+{
+    FieldStatus status;
+    status.width = fieldWidth(field);
+    for (const char32_t c : text.toUcs4()) {
+        ++status.used;
+        const bool single = c <= 0xFFFF;
+        if ((!single || !platform::cp1251::fromUnicode(QChar(char16_t(c))))
+            && !status.foreign.contains(c))
+            status.foreign.append(c);
+    }
+    return status;
+}
+
+QString nameChar(char32_t c)
+{
+    const QString shown = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)
+        ? QString()  // an invisible character is named by its code alone
+        : u"«"_s + QString::fromUcs4(&c, 1) + u"» "_s;
+    return shown + u"(U+%1)"_s.arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
+QString describeStatus(const FieldStatus &status)
+{
+    QStringList parts;
+    if (!status.foreign.isEmpty()) {
+        QStringList names;
+        for (const char32_t c : status.foreign)
+            names << nameChar(c);
+        parts << (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
+                                             : u"символов %1 нет в кодовой странице 1251"_s)
+                     .arg(names.join(u", "_s));
+    }
+    if (!status.fits()) {
+        const int over = status.used - status.width;
+        parts << u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over))
+                     .arg(status.used).arg(status.width);
+    } else {
+        const int left = status.width - status.used;
+        parts << u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+    }
+    return parts.join(u"; "_s);
+}
+
+DisplayTexts displayTexts(const Question &q)
+{
+    DisplayTexts shown;
+    shown.tekst = platform::trim(q.texts[0]);
+    for (int k = 0; k < 4; ++k)
+        shown.variants[k] = platform::trim(q.texts[k + 1]);
+    return shown;
+}
+
+Loaded fromRecords(QByteArrayView bytes)
+{
+    Loaded loaded;
+    loaded.kind = Kind::Records;
+    loaded.notes = qfile::check(bytes);
+    for (int n = 0; n < kQuestions; ++n) {
+        // Bytes past the end of the file read as spaces, as in the quiz.
+        QByteArray rec(VoprosRec::kLength, ' ');
+        const qsizetype start = qsizetype(n) * VoprosRec::kLength;
+        if (start < bytes.size()) {
+            const QByteArrayView have = bytes.sliced(start).first(
+                std::min<qsizetype>(VoprosRec::kLength, bytes.size() - start));
+            std::copy(have.begin(), have.end(), rec.begin());
+        }
+        const VoprosRec read = VoprosRec::fromBytes(rec);
+        Question &q = loaded.set[std::size_t(n)];
+        q.texts = {dropPadding(read.tekst), dropPadding(read.variant1), dropPadding(read.variant2),
+                   dropPadding(read.variant3), dropPadding(read.variant4)};
+        q.letter = read.pravBukva;
+    }
+    return loaded;
+}
+
+Loaded fromText(QByteArrayView bytes)
+{
+    const qfile::BuildResult built = qfile::build(bytes);
+    if (!built.problems.isEmpty()) {
+        Loaded refused;
+        refused.kind = Kind::Text;
+        for (const qfile::Problem &p : built.problems)
+            refused.errors << (p.line > 0 ? u"строка %1: %2"_s.arg(p.line).arg(p.message) : p.message);
+        return refused;
+    }
+    Loaded loaded = fromRecords(built.bytes);
+    loaded.kind = Kind::Text;
+    return loaded;
+}
+
+bool looksLikeText(QByteArrayView bytes)
+{
+    if (bytes.size() == qfile::kFileLength)
+        return false;
+    static const QByteArray utf8 = u"Вопрос:"_s.toUtf8();
+    static const QByteArray cp1251 = "\xC2\xEE\xEF\xF0\xEE\xF1:";
+    return bytes.indexOf(utf8) >= 0 || bytes.indexOf(cp1251) >= 0;
+}
+
+Loaded load(QByteArrayView bytes)
+{
+    return looksLikeText(bytes) ? fromText(bytes) : fromRecords(bytes);
+}
+
+QString placeName(int question, int field)
+{
+    return u"вопрос %1, %2"_s.arg(question).arg(qfile::fieldName(field));
+}
+
+Encoded encode(const QuestionSet &set)
+{
+    Encoded out;
+    QByteArray bytes;
+    bytes.reserve(qfile::kFileLength);
+    for (int n = 0; n < kQuestions; ++n) {
+        const Question &q = set[std::size_t(n)];
+        for (int f = 0; f < kTexts; ++f) {
+            const FieldStatus status = fieldStatus(q.texts[f], f);
+            if (!status.ok()) {
+                out.problems << placeName(n + 1, f) + u": "_s + describeStatus(status);
+                continue;
+            }
+            bytes += *qfile::encodeField(q.texts[f], status.width);
+        }
+        const auto letter = qfile::encodeField(q.letter, 1);
+        if (letter)
+            bytes += *letter;
+        else if (q.letter.isEmpty())
+            bytes += ' ';
+        else
+            out.problems << placeName(n + 1, qfile::kLetterField) + u": "_s
+                    + describeStatus(fieldStatus(q.letter, qfile::kLetterField));
+    }
+    if (out.problems.isEmpty())
+        out.bytes = bytes;
+    return out;
+}
+
+QStringList missing(const QuestionSet &set)
+{
+    QStringList lines;
+    for (int n = 0; n < kQuestions; ++n) {
+        const Question &q = set[std::size_t(n)];
+        QStringList what;
+        if (platform::trim(q.texts[0]).isEmpty())
+            what << u"текста вопроса"_s;
+        for (int k = 1; k <= 4; ++k) {
+            if (platform::trim(q.texts[k]).isEmpty())
+                what << u"варианта «%1»"_s.arg(letters::letter(k));
+        }
+        if (letters::index(q.letter) == 0)
+            what << u"правильного ответа"_s;
+        if (!what.isEmpty())
+            lines << u"вопрос %1: нет %2"_s.arg(n + 1).arg(what.join(u", "_s));
+    }
+    return lines;
+}
+
+QJsonObject toJson(const QuestionSet &set)
+{
+    QJsonArray questions;
+    for (const Question &q : set) {
+        QJsonArray texts;
+        for (const QString &t : q.texts)
+            texts.append(t);
+        questions.append(QJsonObject{{u"texts"_s, texts}, {u"letter"_s, q.letter}});
+    }
+    return QJsonObject{{u"questions"_s, questions}};
+}
+
+std::optional<QuestionSet> fromJson(const QJsonObject &json)
+{
+    const QJsonArray questions = json.value(u"questions").toArray();
+    if (questions.size() != kQuestions)
+        return std::nullopt;
+    QuestionSet set;
+    for (int n = 0; n < kQuestions; ++n) {
+        const QJsonObject q = questions.at(n).toObject();
+        const QJsonArray texts = q.value(u"texts").toArray();
+        if (texts.size() != kTexts || !q.value(u"letter").isString())
+            return std::nullopt;
+        for (int f = 0; f < kTexts; ++f) {
+            if (!texts.at(f).isString())
+                return std::nullopt;
+            set[std::size_t(n)].texts[f] = texts.at(f).toString();
+        }
+        set[std::size_t(n)].letter = q.value(u"letter").toString();
+    }
+    return set;
+}
+
+}  // namespace editor

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "logic/questioncheck.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+// The ten questions a teacher edits, apart from any window: loading from a
+// q.txt or from the text form, the live limits of each field, and the bytes
+// that saving writes. QtCore only, so tests and the fuzzer use it directly.
+namespace editor {
+
+constexpr int kQuestions = 10;
+constexpr int kTexts = 5;  // the question, then the variants А to Г
+
+struct Question
+{
+    // As they stand in the record, trailing padding dropped; the quiz trims
+    // both ends when it shows them.
+    std::array<QString, kTexts> texts;
+    // The letter field as it stands: "А" to "Г" when well formed, otherwise
+    // whatever the file holds (a space when the file ends before it).
+    QString letter;
+
+    bool operator==(const Question &) const = default;
+};
+
+using QuestionSet = std::array<Question, kQuestions>;
+
+// The bytes a text field holds: width 255 for the question, 50 for a variant.
+int fieldWidth(int field);
+
+// How a text stands against its field: bytes used (one a character) and the
+// characters code page 1251 lacks, each named once, in order of appearance.
+struct FieldStatus
+{
+    int used = 0;
+    int width = 0;
+    QList<char32_t> foreign;
+
+    bool fits() const { return used <= width; }
+    bool ok() const { return fits() && foreign.isEmpty(); }
+};
+FieldStatus fieldStatus(const QString &text, int field);
+
+// "осталось 12 байт из 50", or what is wrong with the text, in Russian.
+QString describeStatus(const FieldStatus &status);
+
+// "«²» (U+00B2)".
+QString nameChar(char32_t c);
+
+// The texts the quiz shows for question q: each trimmed of spaces.
+struct DisplayTexts
+{
+    QString tekst;
+    std::array<QString, 4> variants;
+};
+DisplayTexts displayTexts(const Question &q);
+
+enum class Kind { Records, Text };
+
+struct Loaded
+{
+    Kind kind = Kind::Records;
+    QuestionSet set;
+    QList<qfile::Finding> notes;  // what check finds in a q.txt, one a problem
+    QStringList errors;           // why a text form was refused; then set is empty
+};
+
+// The questions of a q.txt exactly as the quiz reads them: a short file reads
+// as spaces where it ends, a long one is read to its tenth record.
+Loaded fromRecords(QByteArrayView bytes);
+
+// The questions of the question tool's text form; refused with the lines'
+// problems when it does not build.
+Loaded fromText(QByteArrayView bytes);
+
+// Either of the two, told apart by their contents: a text form names its
+// questions with "Вопрос:" lines (in UTF-8 or code page 1251), a q.txt has
+// no line structure.
+bool looksLikeText(QByteArrayView bytes);
+Loaded load(QByteArrayView bytes);
+
+// The 4560 bytes of q.txt, or nothing when a text does not fit its field or
+// holds a character code page 1251 lacks (problems then says which).
+struct Encoded
+{
+    QByteArray bytes;
+    QStringList problems;
+};
+Encoded encode(const QuestionSet &set);
+
+// What a test of this set lacks: empty texts and letters other than А to Г,
+// one line a question, in Russian. Empty when the set is complete.
+QStringList missing(const QuestionSet &set);
+
+// The question and field in Russian: "вопрос 3, вариант «Б»".
+QString placeName(int question, int field);
+
+// The set with everything in it, for the recovery copy, and back.
+QJsonObject toJson(const QuestionSet &set);
+std::optional<QuestionSet> fromJson(const QJsonObject &json);
+
+}  // namespace editor
