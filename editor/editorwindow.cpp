@@ -98,6 +98,7 @@ EditorWindow::EditorWindow()
 
     auto *split = new QSplitter(this);
     list_ = new QListWidget(split);
+    list_->setObjectName(u"questions"_s);
     list_->setAccessibleName(u"Вопросы теста"_s);
     for (int n = 0; n < kQuestions; ++n)
         list_->addItem(QString());
@@ -109,6 +110,7 @@ EditorWindow::EditorWindow()
     column->addWidget(buildEditor());
     column->addWidget(buildPreview());
     notesBox_ = new QPlainTextEdit(right);
+    notesBox_->setObjectName(u"notes"_s);
     notesBox_->setReadOnly(true);
     notesBox_->setAccessibleName(u"Замечания к файлу"_s);
     notesBox_->setMaximumHeight(110);
@@ -161,12 +163,15 @@ QWidget *EditorWindow::buildEditor()
     for (int f = 0; f < kTexts; ++f) {
         auto *label = new QLabel(fieldLabel(f), box);
         edits_[f] = new QLineEdit(box);
+        edits_[f]->setObjectName(u"field%1"_s.arg(f));
         edits_[f]->setAccessibleName(fieldAccessible(f));
         edits_[f]->installEventFilter(this);
         label->setBuddy(edits_[f]);
         limits_[f] = new QLabel(box);
+        limits_[f]->setObjectName(u"limit%1"_s.arg(f));
         limits_[f]->setAccessibleName(fieldAccessible(f) + u": длина"_s);
         fits_[f] = new QLabel(box);
+        fits_[f]->setObjectName(u"fit%1"_s.arg(f));
         fits_[f]->setAccessibleName(fieldAccessible(f) + u": на экране теста"_s);
         fits_[f]->setWordWrap(true);
         const int row = 1 + 2 * f;
@@ -180,6 +185,7 @@ QWidget *EditorWindow::buildEditor()
     }
     auto *answerLabel = new QLabel(u"Правильный &ответ:"_s, box);
     answer_ = new QComboBox(box);
+    answer_->setObjectName(u"answer"_s);
     answer_->setAccessibleName(u"Правильный ответ"_s);
     answer_->addItem(u"не выбран"_s);
     for (int k = 1; k <= 4; ++k)
@@ -204,12 +210,15 @@ QWidget *EditorWindow::buildPreview()
     auto *frame = new QWidget(box);
     frame->setAccessibleName(u"Предпросмотр вопроса в окне теста"_s);
     stage_ = new QWidget(frame);
+    stage_->setObjectName(u"previewStage"_s);
     stage_->setFont(platform::defaultFormFont());
     platform::setBackColor(stage_, windows::kTestBackColor);
     preview_ = windows::addQuestionArea(stage_);
+    preview_.Text1->setObjectName(u"Text1"_s);
     preview_.Text1->setFocusPolicy(Qt::NoFocus);
     preview_.Text1->setAccessibleName(u"Вопрос в окне теста"_s);
     for (int k = 0; k < 4; ++k) {
+        preview_.Op[k]->setObjectName(u"Op%1"_s.arg(k + 1));
         preview_.Op[k]->setFocusPolicy(Qt::NoFocus);
         preview_.Op[k]->setAutoExclusive(false);
         preview_.Op[k]->setAccessibleName(u"Вариант %1 в окне теста"_s.arg(letters::letter(k + 1)));

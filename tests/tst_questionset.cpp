@@ -1,0 +1,240 @@
+// The editor's document without its window: what it reads from damaged
+// files, the limits it reports while typing, and the bytes it saves.
+
+#include "editor/document.h"
+#include "editor/questionset.h"
+#include "logic/teststate.h"
+#include "platform/programend.h"
+#include "qfixture.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray whole()
+{
+    return fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+}
+
+QByteArray with(QByteArray bytes, qsizetype at, char byte)
+{
+    bytes[at] = byte;
+    return bytes;
+}
+
+QByteArray readSource(const QString &relative)
+{
+    QFile f(qEnvironmentVariable("ITOG_SOURCE_DIR") + u'/' + relative);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(relative));
+    return f.readAll();
+}
+
+QString place(const qfile::Finding &f)
+{
+    return u"%1/%2"_s.arg(f.question).arg(f.field);
+}
+
+}  // namespace
+
+class TestQuestionSet : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void damagedFiles_data();
+    void damagedFiles();
+    void fieldLimits_data();
+    void fieldLimits();
+    void savesWhatItRead();
+    void textForm();
+    void refusesWhatCannotBeWritten();
+    void missingParts();
+    void undoCoversEveryChange();
+    void recoveryCopyKeepsEverything();
+};
+
+void TestQuestionSet::damagedFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("places");  // question/field of each note, in order
+
+    QTest::newRow("well formed") << whole() << QStringList{};
+    QTest::newRow("short, ends inside question 9")
+        << whole().left(4000)
+        << QStringList{u"0/-1"_s, u"9/-1"_s, u"9/2"_s, u"9/3"_s, u"9/4"_s, u"9/5"_s, u"10/-1"_s};
+    QTest::newRow("longer than ten records") << whole() + "xyz" << QStringList{u"0/-1"_s};
+    QTest::newRow("undefined byte in variant Б") << with(whole(), 305 + 3, '\x98') << QStringList{u"1/2"_s};
+    QTest::newRow("Latin B as the letter") << with(whole(), 456 * 2 + 455, 'B') << QStringList{u"3/5"_s};
+    QTest::newRow("small б as the letter") << with(whole(), 455, '\xE1') << QStringList{u"1/5"_s};
+    QTest::newRow("tab and bell in the question") << with(with(whole(), 2, '\t'), 3, '\a')
+                                                  << QStringList{};
+    QTest::newRow("one byte") << QByteArray("A") << QStringList{};  // places not compared
+}
+
+// Each problem is one note naming its question and field, and every text is
+// what the quiz itself shows for that record.
+void TestQuestionSet::damagedFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, places);
+
+    const editor::Loaded loaded = editor::load(bytes);
+    QCOMPARE(loaded.kind, editor::Kind::Records);
+    QVERIFY(loaded.errors.isEmpty());
+    QStringList got;
+    for (const qfile::Finding &f : loaded.notes)
+        got << place(f);
+    if (bytes.size() > 1)
+        QCOMPARE(got, places);
+    else
+        QVERIFY(!got.isEmpty());
+
+    fixture::WorkDir dir;
+    dir.writeQ(bytes);
+    TestState state;
+    for (qint16 n = 1; n <= 10; ++n) {
+        QuestionTexts quiz;
+        state.vopros(n, [&](const QuestionTexts &t) { quiz = t; });
+        const editor::DisplayTexts shown = editor::displayTexts(loaded.set[std::size_t(n - 1)]);
+        QCOMPARE(shown.tekst, quiz.tekst);
+        QCOMPARE(shown.variants, quiz.variants);
+        QCOMPARE(loaded.set[std::size_t(n - 1)].letter, state.pravOtvet(n));
+    }
+    QCOMPARE(dir.readQ(), bytes);  // reading never writes
+}
+
+void TestQuestionSet::fieldLimits_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("variant, short") << 1 << u"Дунай"_s << u"осталось 45 байт из 50"_s;
+    QTest::newRow("variant, full") << 2 << QString(50, u'ж') << u"осталось 0 байт из 50"_s;
+    QTest::newRow("variant, one over") << 3 << QString(51, u'ж')
+                                       << u"на 1 байт длиннее поля (51 из 50)"_s;
+    QTest::newRow("question, ёЁ№«»—… are one byte each")
+        << 0 << u"ёЁ№«»—…"_s << u"осталось 248 байт из 255"_s;
+    QTest::newRow("question, three over") << 0 << QString(258, u'a')
+                                          << u"на 3 байта длиннее поля (258 из 255)"_s;
+    QTest::newRow("square named once")
+        << 1 << u"x² + y²"_s
+        << u"символа «²» (U+00B2) нет в кодовой странице 1251; осталось 43 байта из 50"_s;
+    QTest::newRow("two foreign, emoji counts once")
+        << 4 << u"√ 😀"_s
+        << u"символов «√» (U+221A), «😀» (U+1F600) нет в кодовой странице 1251; осталось 47 байт из 50"_s;
+    QTest::newRow("undefined byte of a damaged file")
+        << 1 << u"Ка\u0098"_s
+        << u"символа (U+0098) нет в кодовой странице 1251; осталось 47 байт из 50"_s;
+}
+
+void TestQuestionSet::fieldLimits()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    const editor::FieldStatus status = editor::fieldStatus(text, field);
+    QCOMPARE(editor::describeStatus(status), said);
+    // Saving agrees with the limit: it refuses exactly what is flagged.
+    editor::QuestionSet set = editor::load(whole()).set;
+    set[4].texts[field] = text;
+    QCOMPARE(editor::encode(set).bytes.isEmpty(), !status.ok());
+}
+
+void TestQuestionSet::savesWhatItRead()
+{
+    for (const QByteArray &bytes : {whole(), readSource(u"sample/q.txt"_s)}) {
+        const editor::Encoded out = editor::encode(editor::load(bytes).set);
+        QVERIFY(out.problems.isEmpty());
+        QCOMPARE(out.bytes, bytes);
+    }
+    // A short file saves whole, its missing bytes written as the spaces the quiz reads.
+    const QByteArray shortFile = whole().left(1000);
+    QByteArray padded = shortFile;
+    padded.append(4560 - padded.size(), ' ');
+    QCOMPARE(editor::encode(editor::load(shortFile).set).bytes, padded);
+}
+
+void TestQuestionSet::textForm()
+{
+    const QByteArray text = readSource(u"sample/questions.txt"_s);
+    QVERIFY(editor::looksLikeText(text));
+    const editor::Loaded loaded = editor::load(text);
+    QCOMPARE(loaded.kind, editor::Kind::Text);
+    QCOMPARE(editor::encode(loaded.set).bytes, readSource(u"sample/q.txt"_s));
+
+    QByteArray broken = text;
+    broken.replace("Ответ: Б", "Ответ: Q");
+    const editor::Loaded refused = editor::load(broken);
+    QVERIFY(!refused.errors.isEmpty());
+    QVERIFY2(refused.errors.first().startsWith(u"строка "_s), qPrintable(refused.errors.first()));
+
+    QVERIFY(!editor::looksLikeText(readSource(u"sample/q.txt"_s)));
+}
+
+void TestQuestionSet::refusesWhatCannotBeWritten()
+{
+    editor::QuestionSet set = editor::load(whole()).set;
+    set[2].texts[3] = u"π"_s;
+    set[6].letter = u"Ж"_s;
+    const editor::Encoded out = editor::encode(set);
+    QVERIFY(out.bytes.isEmpty());
+    QCOMPARE(out.problems,
+             (QStringList{u"вопрос 3, вариант «В»: символа «π» (U+03C0) нет в кодовой странице 1251; "
+                          u"осталось 49 байт из 50"_s}));
+    // Ж is a code page letter: it is written, and only missing() objects to it.
+    QCOMPARE(editor::missing(set), QStringList{u"вопрос 7: нет правильного ответа"_s});
+}
+
+void TestQuestionSet::missingParts()
+{
+    editor::QuestionSet set;
+    set[0] = editor::load(whole()).set[0];
+    set[1].texts[0] = u"   "_s;
+    set[1].texts[2] = u"Волга"_s;
+    set[1].letter = u"Б"_s;
+    const QStringList lines = editor::missing(set);
+    QCOMPARE(lines.size(), 9);
+    QCOMPARE(lines.at(0), u"вопрос 2: нет текста вопроса, варианта «А», варианта «В», варианта «Г»"_s);
+    QCOMPARE(lines.at(1), u"вопрос 3: нет текста вопроса, варианта «А», варианта «Б», варианта «В», "
+                          u"варианта «Г», правильного ответа"_s);
+}
+
+void TestQuestionSet::undoCoversEveryChange()
+{
+    editor::Document doc;
+    doc.reset(editor::load(whole()).set);
+    QVERIFY(!doc.isModified());
+    doc.setText(0, 0, u"В"_s);
+    doc.setText(0, 0, u"Во"_s);  // typing on in one field is one step
+    doc.setText(0, 1, u"Да"_s);
+    doc.setLetter(3, u"В"_s);
+    QVERIFY(doc.isModified());
+    QCOMPARE(doc.undoStack()->count(), 3);
+    doc.undoStack()->undo();
+    QCOMPARE(doc.question(3).letter, u"Г"_s);
+    doc.undoStack()->undo();
+    doc.undoStack()->undo();
+    QCOMPARE(doc.set(), editor::load(whole()).set);
+    QVERIFY(!doc.isModified());
+    doc.undoStack()->redo();
+    QCOMPARE(doc.question(0).texts[0], u"Во"_s);
+}
+
+void TestQuestionSet::recoveryCopyKeepsEverything()
+{
+    editor::QuestionSet set = editor::load(whole()).set;
+    set[9].texts[0] = u"  с пробелами и √ и 😀  "_s;
+    set[9].letter = u"B"_s;
+    QCOMPARE(editor::fromJson(editor::toJson(set)), std::optional(set));
+    QJsonObject cut = editor::toJson(set);
+    cut.remove(u"questions"_s);
+    QVERIFY(!editor::fromJson(cut));
+}
+
+QTEST_GUILESS_MAIN(TestQuestionSet)
+#include "tst_questionset.moc"
