@@ -132,13 +132,35 @@ Loaded fromText(QByteArrayView bytes)
     return loaded;
 }
 
-bool looksLikeText(QByteArrayView bytes)
+namespace {
+
+// A "Вопрос:" line in UTF-8 or code page 1251, at the start of a line.
+bool hasQuestionLine(QByteArrayView bytes)
 {
-    if (bytes.size() == qfile::kFileLength)
-        return false;
     static const QByteArray utf8 = u"Вопрос:"_s.toUtf8();
     static const QByteArray cp1251 = "\xC2\xEE\xEF\xF0\xEE\xF1:";
-    return bytes.indexOf(utf8) >= 0 || bytes.indexOf(cp1251) >= 0;
+    for (const QByteArray &marker : {utf8, cp1251}) {
+        for (qsizetype at = bytes.indexOf(marker); at >= 0; at = bytes.indexOf(marker, at + 1)) {
+            qsizetype before = at;
+            while (before > 0 && (bytes[before - 1] == ' ' || bytes[before - 1] == '\t'))
+                --before;
+            if (before == 0 || bytes[before - 1] == '\n'
+                || (before == 3 && bytes.startsWith("\xEF\xBB\xBF")))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool looksLikeText(QByteArrayView bytes)
+{
+    // A text form has lines; a q.txt has none, though a question may well
+    // begin with the word "Вопрос:". A whole q.txt stays one unless it builds.
+    if (!bytes.contains('\n') || !hasQuestionLine(bytes))
+        return false;
+    return bytes.size() != qfile::kFileLength || qfile::build(bytes).problems.isEmpty();
 }
 
 Loaded load(QByteArrayView bytes)
