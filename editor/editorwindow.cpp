@@ -59,9 +59,10 @@ void colour(QLabel *label, bool bad)
     label->setStyleSheet(bad ? u"color: #b00000;"_s : QString());
 }
 
-// Asks with buttons of our own words; returns the one pressed.
-QAbstractButton *ask(QWidget *parent, QMessageBox::Icon icon, const QString &text,
-                     const QString &detail, const QStringList &buttons, int defaultButton)
+// Asks with buttons of our own words; returns the index of the one pressed,
+// the last (the escape button) when the box is closed otherwise.
+int ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &detail,
+        const QStringList &buttons, int defaultButton)
 {
     QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, parent);
     box.setInformativeText(detail);
@@ -75,7 +76,9 @@ QAbstractButton *ask(QWidget *parent, QMessageBox::Icon icon, const QString &tex
     box.setDefaultButton(made.value(defaultButton));
     box.setEscapeButton(made.last());
     box.exec();
-    return box.clickedButton();
+    // The buttons go with the box, so only their place is handed back.
+    const qsizetype pressed = made.indexOf(box.clickedButton());
+    return int(pressed < 0 ? made.size() - 1 : pressed);
 }
 
 void tell(QWidget *parent, const QString &text, const QString &detail = {})
@@ -148,6 +151,9 @@ EditorWindow::EditorWindow()
 
 EditorWindow::~EditorWindow()
 {
+    // The history outlives the other members and says it is clean as it goes.
+    doc_.undoStack()->disconnect(this);
+    doc_.disconnect(this);
     endTest();
 }
 
@@ -235,12 +241,14 @@ QWidget *EditorWindow::buildPreview()
 void EditorWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(u"&Файл"_s);
+    file->setObjectName(u"file"_s);
     file->addAction(u"&Новый"_s, QKeySequence::New, this, &EditorWindow::newFile);
     file->addAction(u"&Открыть…"_s, QKeySequence::Open, this, &EditorWindow::open);
     recentMenu_ = file->addMenu(u"П&оследние файлы"_s);
+    recentMenu_->setObjectName(u"recent"_s);
     connect(recentMenu_, &QMenu::aboutToShow, this, &EditorWindow::fillRecent);
     file->addAction(u"&Сохранить"_s, QKeySequence::Save, this, &EditorWindow::save);
-    file->addAction(u"Сохранить &как…"_s, QKeySequence::SaveAs, this, &EditorWindow::saveAs);
+    file->addAction(u"Сохранить &как…"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, &EditorWindow::saveAs);
     file->addSeparator();
     file->addAction(u"&Импорт текста…"_s, this, &EditorWindow::importText);
     file->addAction(u"&Экспорт текста…"_s, this, &EditorWindow::exportText);
@@ -248,7 +256,7 @@ void EditorWindow::buildMenus()
     runTestAction_ = file->addAction(u"&Проверить в тесте"_s, QKeySequence(Qt::Key_F5), this,
                                      &EditorWindow::runTest);
     file->addSeparator();
-    file->addAction(u"В&ыход"_s, QKeySequence::Quit, this, &QWidget::close);
+    file->addAction(u"В&ыход"_s, QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(u"&Правка"_s);
     QAction *undo = doc_.undoStack()->createUndoAction(this, u"&Отменить"_s);
@@ -376,13 +384,12 @@ bool EditorWindow::maybeSave()
         return true;
     const QString name = shownName_.isEmpty() ? u"новом тесте"_s : u"файле «%1»"_s.arg(shownName_);
     const QStringList buttons{u"Сохранить"_s, u"Не сохранять"_s, u"Отмена"_s};
-    QAbstractButton *pressed = ask(this, QMessageBox::Question,
-                                   u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name),
-                                   {}, buttons, 0);
-    const QString which = pressed ? pressed->text() : buttons.last();
-    if (which == buttons[0])
+    const int pressed = ask(this, QMessageBox::Question,
+                            u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name), {},
+                            buttons, 0);
+    if (pressed == 0)
         return save();
-    if (which == buttons[1]) {
+    if (pressed == 1) {
         recoveryTimer_->stop();
         recovery_.remove();
         return true;
@@ -496,12 +503,12 @@ bool EditorWindow::writeTo(const QString &path)
     const QStringList lacking = missing(doc_.set());
     if (!lacking.isEmpty()) {
         const QStringList buttons{u"Сохранить"_s, u"Отмена"_s};
-        QAbstractButton *pressed = ask(
+        const int pressed = ask(
             this, QMessageBox::Question,
             u"Тест не полон: пустые тексты тест покажет пустыми, а вопрос без правильного ответа "
             u"никогда не будет засчитан. Сохранить всё равно?"_s,
             lacking.join(u'\n'), buttons, 1);
-        if (!pressed || pressed->text() != buttons[0])
+        if (pressed != 0)
             return false;
     }
     QSaveFile out(path);
@@ -627,15 +634,14 @@ bool EditorWindow::offerRecovery()
     const QString of = last.file.isEmpty() ? u"нового теста"_s
                                            : u"файла «%1»"_s.arg(QFileInfo(last.file).fileName());
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
-    QAbstractButton *pressed = ask(
+    const int pressed = ask(
         this, QMessageBox::Question,
         u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(
             of, QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat)),
         u"«Удалить» стирает эту копию навсегда."_s, buttons, 0);
-    const QString which = pressed ? pressed->text() : buttons.last();
-    if (which == buttons[1])
+    if (pressed == 1)
         Recovery::discard(last.path);
-    if (which != buttons[0])
+    if (pressed != 0)
         return false;
     if (!last.file.isEmpty() && QFileInfo(last.file).isFile())
         openPath(last.file);

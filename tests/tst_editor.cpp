@@ -1,0 +1,647 @@
+// The teacher's editor as a teacher meets it: keys typed into its fields, the
+// texts and marks it shows read back, its preview against the test window's
+// own pixels, and the files it leaves behind.
+
+#include "qfixture.h"
+#include "windowdriver.h"
+
+#include "editor/editorwindow.h"
+#include "editor/recovery.h"
+#include "logic/letters.h"
+#include "platform/forms.h"
+#include "windows/frmtest.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using driver::control;
+
+namespace {
+
+const QString kLong =
+    u"Какая из перечисленных рек впадает в Каспийское море и является самой длинной рекой Европы?"_s;
+const QString kLongVariant = u"Река Волга, текущая через всю Европейскую часть"_s;
+
+fixture::Question question(const QString &tekst, const QStringList &variants, const QString &letter)
+{
+    return {tekst, variants, letter};
+}
+
+QByteArray tenOf(const fixture::Question &first)
+{
+    QList<fixture::Question> all = fixture::numbered(u"АБВГАБВГАБ"_s);
+    all[0] = first;
+    return fixture::file(all);
+}
+
+// Answers the modal dialogs that the next steps open, in order: each answer
+// gets the dialog and returns nothing. What the dialogs said is kept.
+class Dialogs : public QObject
+{
+public:
+    using Answer = std::function<void(QWidget *)>;
+
+    explicit Dialogs(QList<Answer> answers)
+        : answers_(std::move(answers))
+    {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == last_ || answers_.isEmpty())
+                return;
+            last_ = modal;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                said << box->text() + u'\n' + box->informativeText();
+            answers_.takeFirst()(modal);
+        });
+        timer_.start();
+    }
+    bool allAnswered() const { return answers_.isEmpty(); }
+
+    QStringList said;
+
+private:
+    QList<Answer> answers_;
+    QTimer timer_;
+    QPointer<QWidget> last_;
+};
+
+Dialogs::Answer press(const QString &button)
+{
+    return [button](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY2(box, "a message box was expected");
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == button) {
+                b->click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"no button «%1»"_s.arg(button)));
+    };
+}
+
+Dialogs::Answer choose(const QString &path)
+{
+    return [path](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(dialog, "a file dialog was expected");
+        dialog->selectFile(path);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+qsizetype recoveryCopies()
+{
+    return QDir(editor::Recovery::folder()).entryList({u"*.json"_s}, QDir::Files).size();
+}
+
+// The title as the window manager shows it.
+QString shownTitle(const QWidget *w)
+{
+    return w->windowHandle()->title();
+}
+
+struct Editor
+{
+    editor::EditorWindow window;
+
+    Editor()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+    }
+    QLineEdit *field(int f) { return control<QLineEdit>(&window, u"field%1"_s.arg(f)); }
+    QString limit(int f) { return control<QLabel>(&window, u"limit%1"_s.arg(f))->text(); }
+    QString fit(int f) { return control<QLabel>(&window, u"fit%1"_s.arg(f))->text(); }
+    QComboBox *answer() { return control<QComboBox>(&window, u"answer"_s); }
+    QString listItem(int n) { return control<QListWidget>(&window, u"questions"_s)->item(n)->text(); }
+    QString notes() { return control<QPlainTextEdit>(&window, u"notes"_s)->toPlainText(); }
+
+    void typeInto(int f, const QString &text)
+    {
+        field(f)->setFocus();
+        QTest::keyClick(field(f), Qt::Key_End);
+        driver::type(field(f), text);
+    }
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        // A dialog just closed may leave no window active, and shortcuts need one.
+        if (!window.isActiveWindow()) {
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(key),
+                        mods);
+    }
+};
+
+// The pixels of one control, cut from its whole window as the window draws it.
+QImage controlPixels(QWidget *window, QWidget *control)
+{
+    const QImage all = window->grab().toImage();
+    const qreal dpr = all.devicePixelRatio();
+    const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
+    return all.copy(QRect((r.topLeft() * dpr), r.size() * dpr));
+}
+
+}  // namespace
+
+class TestEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void previewIsTheTestWindow_data();
+    void previewIsTheTestWindow();
+    void limitsAsYouType_data();
+    void limitsAsYouType();
+    void undoAndRedoByKeys();
+    void tenQuestionsFromEmpty();
+    void damagedFileOpensUnchanged_data();
+    void damagedFileOpensUnchanged();
+    void textFormInAndOut();
+    void incompleteSetAsksFirst();
+    void unsavedWorkAsks_data();
+    void unsavedWorkAsks();
+    void recoveryAfterACrash();
+    void quizInATemporaryFolder();
+    void keyboardAndNames();
+
+private:
+    QTemporaryDir home_;
+};
+
+void TestEditor::initTestCase()
+{
+    // The recovery copies and the recent files go to folders of this run.
+    QVERIFY(home_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(u"data"_s)));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home_.filePath(u"config"_s)));
+    QApplication::setOrganizationName(u"itogtest"_s);
+    QApplication::setApplicationName(u"itogtest-editor"_s);
+    QVERIFY(editor::Recovery::folder().startsWith(home_.path()));
+    driver::quietRaiseNotes();
+}
+
+void TestEditor::cleanup()
+{
+    driver::closeAll();
+    QDir(editor::Recovery::folder()).removeRecursively();
+}
+
+void TestEditor::previewIsTheTestWindow_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<int>>("cut");  // the fields the quiz cuts off
+
+    const QStringList shortOnes{u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s};
+    QTest::newRow("short question")
+        << tenOf(question(u"Какая река самая длинная в Европе?"_s, shortOnes, u"Б"_s)) << QList<int>{};
+    QTest::newRow("long question") << tenOf(question(kLong, shortOnes, u"Б"_s)) << QList<int>{0};
+    QTest::newRow("long variants Б and Г")
+        << tenOf(question(u"Какая река?"_s, {u"Дунай"_s, kLongVariant, u"Днепр"_s, kLongVariant}, u"Б"_s))
+        << QList<int>{2, 4};
+    QTest::newRow("ampersands and padding")
+        << tenOf(question(u"  Q & A  "_s, {u"&"_s, u"&&"_s, u" Днепр"_s, u""_s}, u"Г"_s)) << QList<int>{};
+}
+
+// The preview shows question 1 with the same pixels as the test window that
+// has just asked it, and marks in the list and beside each field exactly the
+// texts the test window cuts off.
+void TestEditor::previewIsTheTestWindow()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<int>, cut);
+
+    fixture::WorkDir dir;
+    dir.writeQ(bytes);
+    windows::FrmTest *test = driver::openTest(u"Иванов Иван"_s);
+    QVERIFY(test);
+    driver::click(test, u"cmdBegin"_s);
+    driver::click(test, u"cmdQuest"_s);
+    control<QWidget>(test, u"cmdBegin"_s)->setFocus();
+
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    QWidget *stage = control<QWidget>(&ed.window, u"previewStage"_s);
+    const QStringList names{u"Text1"_s, u"Op1"_s, u"Op2"_s, u"Op3"_s, u"Op4"_s};
+    for (int f = 0; f < 5; ++f) {
+        const QImage quiz = controlPixels(test, control<QWidget>(test, names[f]));
+        const QImage shown = controlPixels(&ed.window, control<QWidget>(stage, names[f]));
+        QVERIFY2(quiz == shown, qPrintable(names[f]));
+        const bool isCut = cut.contains(f);
+        QCOMPARE(ed.fit(f).contains(u"не помещается на экране теста"_s), isCut);
+    }
+    QStringList listed;
+    for (int f : cut)
+        listed << (f == 0 ? u"текст"_s : letters::letter(f));
+    QCOMPARE(ed.listItem(0).contains(u"не помещается: "_s + listed.join(u", "_s)), !cut.isEmpty());
+    QVERIFY(!ed.listItem(1).contains(u"не помещается"_s));
+    QCOMPARE(dir.readQ(), bytes);
+}
+
+void TestEditor::limitsAsYouType_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("limit");
+
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s;
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s;
+    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s;
+    QTest::newRow("a square")
+        << 3 << u"x²"_s << u"символа «²» (U+00B2) нет в кодовой странице 1251; осталось 48 байт из 50"_s;
+}
+
+// Every key updates the count in code page bytes; a character the code page
+// lacks is named at once and stays in the field as typed.
+void TestEditor::limitsAsYouType()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, limit);
+
+    Editor ed;
+    ed.typeInto(field, typed);
+    QCOMPARE(ed.field(field)->text(), typed);
+    QCOMPARE(ed.limit(field), limit);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"Новый тест*"_s));
+}
+
+void TestEditor::undoAndRedoByKeys()
+{
+    Editor ed;
+    ed.typeInto(0, u"Столица"_s);
+    ed.typeInto(1, u"Москва"_s);
+    ed.answer()->setFocus();
+    driver::type(ed.answer(), u"В"_s);
+    QCOMPARE(ed.answer()->currentText(), u"В"_s);
+
+    ed.field(0)->setFocus();
+    ed.key(Qt::Key_Z, Qt::ControlModifier);  // the letter, though the focus is on the question
+    QCOMPARE(ed.answer()->currentText(), u"не выбран"_s);
+    ed.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), QString());
+    ed.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed.field(0)->text(), QString());
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+    ed.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(ed.field(0)->text(), u"Столица"_s);
+    ed.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), u"Москва"_s);
+    QCOMPARE(ed.limit(1), u"осталось 44 байта из 50"_s);
+}
+
+// A new teacher writes ten questions by keys alone, saves, and the file opens
+// again with the same texts and the same bytes.
+void TestEditor::tenQuestionsFromEmpty()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"q.txt"_s);
+    QList<fixture::Question> typed;
+    {
+        Editor ed;
+        for (int n = 0; n < 10; ++n) {
+            fixture::Question q;
+            q.tekst = n == 3 ? kLong : u"Вопрос номер %1: сколько будет %1 + %1?"_s.arg(n + 1);
+            for (int k = 1; k <= 4; ++k)
+                q.variants << u"%1 — ответ %2"_s.arg((n + 1) * k).arg(letters::letter(k));
+            q.letter = letters::letter(1 + n % 4);
+            typed << q;
+            ed.typeInto(0, q.tekst);
+            for (int k = 1; k <= 4; ++k) {
+                ed.key(Qt::Key_Tab);
+                driver::type(QApplication::focusWidget(), q.variants[k - 1]);
+            }
+            ed.key(Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), ed.answer());
+            for (int k = 0; k < letters::index(q.letter); ++k)
+                ed.key(Qt::Key_Down);
+            ed.key(Qt::Key_PageDown, Qt::ControlModifier);
+        }
+        QVERIFY(ed.listItem(3).contains(u"не помещается: текст"_s));
+        QVERIFY(shownTitle(&ed.window).startsWith(u"Новый тест*"_s));
+
+        Dialogs dialogs({choose(path)});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(shownTitle(&ed.window), u"q.txt — Редактор вопросов"_s);
+        QCOMPARE(readFile(path), fixture::file(typed));
+        QCOMPARE(entries(folder.path()), QStringList{u"q.txt"_s});
+    }
+    Editor again;
+    QVERIFY(again.window.openPath(path));
+    for (int n = 0; n < 10; ++n) {
+        again.window.select(n);
+        QCOMPARE(again.field(0)->text(), typed[n].tekst);
+        QCOMPARE(again.field(4)->text(), typed[n].variants[3]);
+        QCOMPARE(again.answer()->currentText(), typed[n].letter);
+    }
+    QCOMPARE(again.notes(), u"нет"_s);
+    QVERIFY(!shownTitle(&again.window).contains(u'*'));
+    // Recent files name it.
+    QMenu *recent = again.window.findChild<QMenu *>(u"recent"_s);
+    QVERIFY(recent);
+    emit recent->aboutToShow();
+    QVERIFY(recent->actions().value(0) && recent->actions().value(0)->text().endsWith(path));
+}
+
+void TestEditor::damagedFileOpensUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("notes");
+
+    const QByteArray whole = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    QByteArray latin = whole;
+    latin[456 + 455] = 'B';
+    QByteArray undefined = whole;
+    undefined[255 + 2] = '\x98';
+    QTest::newRow("short") << whole.left(456 * 9 + 100)
+                           << QStringList{u"длина файла 4204 байта"_s, u"вопрос 10: запись обрезана"_s,
+                                          u"вопрос 10, текст вопроса: поле обрезано концом файла"_s,
+                                          u"вопрос 10, вариант «А»: пусто"_s,
+                                          u"вопрос 10, вариант «Б»: пусто"_s,
+                                          u"вопрос 10, вариант «В»: пусто"_s,
+                                          u"вопрос 10, вариант «Г»: пусто"_s,
+                                          u"вопрос 10, буква ответа"_s};
+    QTest::newRow("long") << whole + "\r\n" << QStringList{u"длина файла 4562 байта"_s};
+    QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: байт 0x42: «B» (U+0042) — латинская буква"_s};
+    QTest::newRow("undefined byte") << undefined << QStringList{u"вопрос 1, вариант «А»"_s};
+}
+
+// A damaged q.txt opens as the quiz would show it, with one note a problem,
+// and stays as it was, with nothing added beside it.
+void TestEditor::damagedFileOpensUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, notes);
+
+    fixture::WorkDir dir;
+    dir.writeQ(bytes);
+    const QDateTime before = QFileInfo(dir.qtxt()).lastModified();
+    {
+        Editor ed;
+        QVERIFY(ed.window.openPath(dir.qtxt()));
+        const QStringList lines = ed.notes().split(u'\n');
+        QCOMPARE(lines.size(), notes.size());
+        for (int i = 0; i < notes.size(); ++i)
+            QVERIFY2(lines[i].contains(notes[i]), qPrintable(lines[i]));
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+        ed.window.close();
+    }
+    QCOMPARE(dir.readQ(), bytes);
+    QCOMPARE(QFileInfo(dir.qtxt()).lastModified(), before);
+    QCOMPARE(entries(dir.path()), QStringList{u"q.txt"_s});
+}
+
+void TestEditor::textFormInAndOut()
+{
+    QTemporaryDir folder;
+    const QString text = folder.filePath(u"вопросы.txt"_s);
+    const QString sample = qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/"_s;
+    QVERIFY(QFile::copy(sample + u"questions.txt"_s, text));
+
+    Editor ed;
+    QVERIFY(ed.window.openPath(text));
+    QCOMPARE(ed.field(1)->text(), u"Дунай"_s);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"вопросы.txt (текст)"_s));
+    // Saving a text form asks where the q.txt goes; the text stays as it was.
+    const QString q = folder.filePath(u"q.txt"_s);
+    Dialogs dialogs({choose(q)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(readFile(q), readFile(sample + u"q.txt"_s));
+    QCOMPARE(readFile(text), readFile(sample + u"questions.txt"_s));
+
+    // Exported, edited, imported as one step that undo takes back.
+    const QString exported = folder.filePath(u"экспорт.txt"_s);
+    QMenu *file = ed.window.menuBar()->findChild<QMenu *>(u"file"_s);
+    QVERIFY(file);
+    auto action = [&](const QString &name) {
+        for (QAction *a : file->actions())
+            if (a->text().remove(u'&') == name)
+                return a;
+        qFatal("no action %s", qPrintable(name));
+    };
+    Dialogs exportDialogs({choose(exported)});
+    action(u"Экспорт текста…"_s)->trigger();
+    QVERIFY(exportDialogs.allAnswered());
+    QByteArray changed = readFile(exported);
+    QVERIFY(changed.contains(u"А) Дунай"_s.toUtf8()));
+    changed.replace(u"А) Дунай"_s.toUtf8(), u"А) Нил"_s.toUtf8());
+    QFile out(exported);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(changed);
+    out.close();
+    Dialogs importDialogs({choose(exported)});
+    action(u"Импорт текста…"_s)->trigger();
+    QVERIFY(importDialogs.allAnswered());
+    QCOMPARE(ed.field(1)->text(), u"Нил"_s);
+    QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    ed.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), u"Дунай"_s);
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+}
+
+void TestEditor::incompleteSetAsksFirst()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"q.txt"_s);
+    Editor ed;
+    ed.typeInto(0, u"Только вопрос"_s);
+    {
+        Dialogs dialogs({choose(path), press(u"Отмена"_s)});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(dialogs.said.size(), 1);
+        QVERIFY(dialogs.said[0].contains(u"вопрос 1: нет варианта «А», варианта «Б», варианта «В», "
+                                         u"варианта «Г», правильного ответа"_s));
+        QVERIFY(dialogs.said[0].contains(u"вопрос 10: нет текста вопроса"_s));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    }
+    Dialogs dialogs({choose(path), press(u"Сохранить"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(readFile(path).size(), 4560);
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+}
+
+void TestEditor::unsavedWorkAsks_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("Сохранить") << u"Сохранить"_s << true << true;
+    QTest::newRow("Не сохранять") << u"Не сохранять"_s << true << false;
+    QTest::newRow("Отмена") << u"Отмена"_s << false << false;
+}
+
+// Closing with unsaved changes asks; only the answer decides what happens to
+// the file, and a recovery copy lives outside its folder meanwhile.
+void TestEditor::unsavedWorkAsks()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, closed);
+    QFETCH(bool, saved);
+
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(0, u" (изменён)"_s);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt*"_s));
+    QTRY_COMPARE(recoveryCopies(), 1);
+
+    Dialogs dialogs({press(button)});
+    ed.window.close();
+    QVERIFY(dialogs.allAnswered());
+    QVERIFY(dialogs.said.value(0).contains(u"В файле «q.txt» есть несохранённые изменения"_s));
+    QCOMPARE(ed.window.isVisible(), !closed);
+    const QByteArray now = dir.readQ();
+    QCOMPARE(now != bytes, saved);
+    if (saved)
+        QVERIFY(now.startsWith(QByteArray("\xC2\xEE\xEF\xF0\xEE\xF1 1 (\xE8\xE7\xEC\xE5\xED\xB8\xED)")));
+    QCOMPARE(entries(dir.path()), QStringList{u"q.txt"_s});
+    // The copy goes once the work is saved or given up, and stays while it is open.
+    QCOMPARE(recoveryCopies(), closed ? 0 : 1);
+}
+
+// An editor that ended without saving leaves its copy; the next one offers it,
+// with the file it belonged to.
+void TestEditor::recoveryAfterACrash()
+{
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    editor::QuestionSet set = editor::load(bytes).set;
+    set[2].texts[1] = u"исправленный вариант"_s;
+
+    const pid_t child = fork();
+    if (child == 0) {
+        // An editor's process that writes its copy and dies without cleaning up.
+        auto *recovery = new editor::Recovery;
+        recovery->write(set, dir.qtxt());
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(editor::Recovery::leftOver().size(), 1);
+
+    Editor ed;
+    Dialogs dialogs({press(u"Восстановить"_s)});
+    QVERIFY(ed.window.offerRecovery());
+    QVERIFY(dialogs.said.value(0).contains(u"не сохранив изменения файла «q.txt»"_s));
+    ed.window.select(2);
+    QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt*"_s));
+    QCOMPARE(dir.readQ(), bytes);
+    QVERIFY(editor::Recovery::leftOver().isEmpty());
+}
+
+// The quiz runs on the questions as they are being edited, in a folder of its
+// own that goes when the quiz ends; the teacher's file is not touched.
+void TestEditor::quizInATemporaryFolder()
+{
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(1, u"!"_s);
+    ed.key(Qt::Key_F5);
+    QProcess *quiz = ed.window.testProcess();
+    QVERIFY(quiz);
+    QVERIFY(quiz->waitForStarted(10000));
+    const QString folder = ed.window.testFolder();
+    QVERIFY(!folder.isEmpty() && !folder.startsWith(dir.path()));
+    QCOMPARE(quiz->workingDirectory(), folder);
+    const QByteArray run = readFile(folder + u"/q.txt"_s);
+    QCOMPARE(run.size(), 4560);
+    QCOMPARE(run.mid(255, 12), QByteArray("\xCE\xF2\xE2\xE5\xF2 1.1!  "));
+    QCOMPARE(dir.readQ(), bytes);
+
+    quiz->terminate();  // the student closes the quiz
+    QTRY_VERIFY(!QFileInfo::exists(folder));
+    QVERIFY(ed.window.testFolder().isEmpty());
+    QVERIFY(!ed.window.testProcess());
+}
+
+// Every control the keys reach has a name a screen reader says, and the
+// menus carry the usual shortcuts.
+void TestEditor::keyboardAndNames()
+{
+    Editor ed;
+    ed.field(0)->setFocus();
+    QWidget *stage = control<QWidget>(&ed.window, u"previewStage"_s);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 30 && !reached.contains(QApplication::focusWidget()); ++i) {
+        QWidget *w = QApplication::focusWidget();
+        reached << w;
+        QVERIFY2(!stage->isAncestorOf(w), "the preview takes no focus");
+        QVERIFY2(!QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty(),
+                 w->metaObject()->className());
+        ed.key(Qt::Key_Tab);
+    }
+    QCOMPARE(reached.first(), ed.field(0));
+    for (int f = 1; f < 5; ++f)
+        QCOMPARE(reached.value(f), ed.field(f));
+    QVERIFY(reached.contains(ed.answer()));
+    QVERIFY(reached.contains(control<QWidget>(&ed.window, u"questions"_s)));
+    QVERIFY(reached.contains(control<QWidget>(&ed.window, u"notes"_s)));
+
+    QAccessibleInterface *field = QAccessible::queryAccessibleInterface(ed.field(2));
+    QCOMPARE(field->text(QAccessible::Name), u"Вариант Б"_s);
+    ed.typeInto(2, kLongVariant);
+    QVERIFY(field->text(QAccessible::Description).contains(u"не помещается на экране теста"_s));
+
+    QStringList shortcuts;
+    for (QAction *a : ed.window.menuBar()->actions())
+        for (QAction *item : a->menu()->actions())
+            if (!item->shortcut().isEmpty())
+                shortcuts << item->shortcut().toString();
+    for (const QString &s : {u"Ctrl+N"_s, u"Ctrl+O"_s, u"Ctrl+S"_s, u"Ctrl+Shift+S"_s, u"Ctrl+Q"_s,
+                             u"Ctrl+Z"_s, u"F5"_s})
+        QVERIFY2(shortcuts.contains(s), qPrintable(s));
+}
+
+QTEST_MAIN(TestEditor)
+#include "tst_editor.moc"
