@@ -1,6 +1,6 @@
 // itog_bench: runs every benchmark program of this folder and prints one table.
 //
-//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS] [--only startup,clicks,memory,micro]
+//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS] [--only startup,clicks,memory,editor,micro]
 //
 // Start-up: bench_startup (the quiz's start-up window), bench_bare (an empty
 // window of the same client size) and bench_bare --text (the same with one
@@ -13,6 +13,9 @@
 // click sequence, handled and painted.
 // Memory: the peak resident set of a process that runs one whole test from
 // start-up to total, against that of the bare window.
+// Editor: bench_editor times one keystroke in the teacher's editor until its
+// preview is repainted, with ten questions as long as their fields, and the
+// opening of that file.
 // Micro: bench_micro, the Google Benchmark figures, when it was built.
 #include <QCoreApplication>
 #include <QDir>
@@ -349,6 +352,34 @@ struct Bench
         rows << Row{QStringLiteral("peak RSS, whole test minus bare"), mib(whole - bare), {}, {}, {}, {}};
     }
 
+    // The editor: lines "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" for a keystroke and an opening.
+    void editor()
+    {
+        if (!have("bench_editor")) {
+            rows << Row{QStringLiteral("editor"), QStringLiteral("not built"), {}, {}, {}, {}};
+            return;
+        }
+        const Run run = launch(program("bench_editor"), {});
+        if (run.status != 0) {
+            ++failures;
+            std::fprintf(stderr, "itog_bench: bench_editor gave status %d\n", run.status);
+            showErrorLog();
+        }
+        for (const QByteArray &line : run.output.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() != 6 || w[0] != "seq")
+                continue;
+            const double p99 = w[4].toDouble() / 1e6;
+            const bool key = w[1] == "keystroke";
+            rows << Row{key ? QStringLiteral("editor keystroke, preview repainted, 10 long questions (%1)").arg(
+                                  QString::fromUtf8(w[2]))
+                            : QStringLiteral("editor opens a q.txt of 10 long questions (%1)").arg(
+                                  QString::fromUtf8(w[2])),
+                        ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
+                        key ? QStringLiteral("p99 <= 4 ms") : QString(), key ? verdict(p99 <= 4.0) : QString()};
+        }
+    }
+
     // Micro figures: the median of five repetitions of each benchmark.
     void micro()
     {
@@ -402,6 +433,8 @@ int main(int argc, char *argv[])
         bench.clicks();
     if (wanted("memory"))
         bench.memory();
+    if (wanted("editor"))
+        bench.editor();
     if (wanted("micro"))
         bench.micro();
     printTable(bench.rows);
