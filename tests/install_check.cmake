@@ -1,6 +1,7 @@
-# Installs the build into PREFIX and checks what a desktop needs of it: both
-# programs, the launcher (valid, starting the installed quiz in a folder that
-# holds the sample q.txt), the icon at 16 and 32 pixels, the sample questions.
+# Installs the build into PREFIX and checks what a desktop needs of it: the
+# programs, the launchers (valid; the quiz's starting the installed quiz in a
+# folder that holds the sample q.txt, the editor's starting the installed
+# editor on the file given), the icon at 16 and 32 pixels, the sample questions.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P install_check.cmake
 
 set(failures 0)
@@ -16,7 +17,7 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${status}):\n${out}")
 endif()
 
-foreach(program itogtest itogtest-qfile)
+foreach(program itogtest itogtest-qfile itogtest-editor)
     execute_process(COMMAND test -f "${PREFIX}/bin/${program}" -a -x "${PREFIX}/bin/${program}"
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
@@ -82,12 +83,29 @@ if(NOT path STREQUAL "${PREFIX}/share/itogtest" OR NOT EXISTS "${path}/q.txt")
     fail("Path=${path} is not the installed folder that holds q.txt")
 endif()
 
-if(VALIDATE)
-    execute_process(COMMAND "${VALIDATE}" "${launcher}" RESULT_VARIABLE status
-                    OUTPUT_VARIABLE out ERROR_VARIABLE out)
-    if(NOT status EQUAL 0 OR NOT out STREQUAL "")
-        fail("desktop-file-validate:\n${out}")
+set(editor_launcher "${PREFIX}/share/applications/itogtest-editor.desktop")
+if(EXISTS "${editor_launcher}")
+    file(STRINGS "${editor_launcher}" lines ENCODING UTF-8 REGEX "^Exec=")
+    if(PREFIX MATCHES " ")
+        set(want_exec "Exec=\"${PREFIX}/bin/itogtest-editor\" %f")
+    else()
+        set(want_exec "Exec=${PREFIX}/bin/itogtest-editor %f")
     endif()
+    if(NOT lines STREQUAL want_exec)
+        fail("the editor's launcher has ${lines}, expected ${want_exec}")
+    endif()
+else()
+    fail("no launcher ${editor_launcher}")
+endif()
+
+if(VALIDATE)
+    foreach(file "${launcher}" "${editor_launcher}")
+        execute_process(COMMAND "${VALIDATE}" "${file}" RESULT_VARIABLE status
+                        OUTPUT_VARIABLE out ERROR_VARIABLE out)
+        if(NOT status EQUAL 0 OR NOT out STREQUAL "")
+            fail("desktop-file-validate ${file}:\n${out}")
+        endif()
+    endforeach()
 else()
     message(STATUS "desktop-file-validate not found: the launcher's syntax is not checked")
 endif()
