@@ -46,7 +46,7 @@ const QString kTitle = u"Редактор вопросов"_s;
 
 QString fieldLabel(int f)
 {
-    return f == 0 ? u"&Вопрос:"_s : u"Вариант &%1:"_s.arg(letters::letter(f));
+    return f == 0 ? u"&Текст вопроса:"_s : u"Вариант &%1:"_s.arg(letters::letter(f));
 }
 
 QString fieldAccessible(int f)
@@ -118,7 +118,7 @@ EditorWindow::EditorWindow()
     notesBox_->setAccessibleName(u"Замечания к файлу"_s);
     notesBox_->setMaximumHeight(110);
     notesBox_->setTabChangesFocus(true);
-    auto *notesLabel = new QLabel(u"Замечания к &файлу:"_s, right);
+    auto *notesLabel = new QLabel(u"&Замечания к файлу:"_s, right);
     notesLabel->setBuddy(notesBox_);
     column->addWidget(notesLabel);
     column->addWidget(notesBox_);
@@ -183,8 +183,12 @@ QWidget *EditorWindow::buildEditor()
         const int row = 1 + 2 * f;
         grid->addWidget(label, row, 0);
         grid->addWidget(edits_[f], row, 1, 1, 2);
-        grid->addWidget(limits_[f], row + 1, 1);
-        grid->addWidget(fits_[f], row + 1, 2);
+        // The count and the fit share a row of their own, so a long note of
+        // one field does not widen the column of every other.
+        auto *notes = new QHBoxLayout;
+        notes->addWidget(limits_[f]);
+        notes->addWidget(fits_[f], 1);
+        grid->addLayout(notes, row + 1, 1, 1, 2);
         connect(edits_[f], &QLineEdit::textEdited, this, [this, f](const QString &text) {
             doc_.setText(current_, f, text);
         });
@@ -244,7 +248,7 @@ void EditorWindow::buildMenus()
     file->setObjectName(u"file"_s);
     file->addAction(u"&Новый"_s, QKeySequence::New, this, &EditorWindow::newFile);
     file->addAction(u"&Открыть…"_s, QKeySequence::Open, this, &EditorWindow::open);
-    recentMenu_ = file->addMenu(u"П&оследние файлы"_s);
+    recentMenu_ = file->addMenu(u"Пос&ледние файлы"_s);
     recentMenu_->setObjectName(u"recent"_s);
     connect(recentMenu_, &QMenu::aboutToShow, this, &EditorWindow::fillRecent);
     file->addAction(u"&Сохранить"_s, QKeySequence::Save, this, &EditorWindow::save);
@@ -266,7 +270,7 @@ void EditorWindow::buildMenus()
     edit->addAction(undo);
     edit->addAction(redo);
 
-    QMenu *go = menuBar()->addMenu(u"&Вопрос"_s);
+    QMenu *go = menuBar()->addMenu(u"Вопро&с"_s);
     go->addAction(u"&Следующий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
                   [this] { select(std::min(current_ + 1, kQuestions - 1)); });
     go->addAction(u"&Предыдущий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
@@ -489,6 +493,9 @@ bool EditorWindow::save()
 
 bool EditorWindow::saveAs()
 {
+    // What cannot be written is said before a name is asked for.
+    if (!bytesOrSay(u"Сохранить"_s))
+        return false;
     const QString start = path_.isEmpty() ? QDir::home().filePath(u"q.txt"_s) : path_;
     const QString path = QFileDialog::getSaveFileName(this, u"Сохранить вопросы"_s, start,
                                                       u"Файл вопросов (*.txt);;Все файлы (*)"_s);

@@ -2,7 +2,10 @@
 #include "editor/editorwindow.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -33,6 +36,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("itogtest"));
     QApplication::setApplicationName(QStringLiteral("itogtest-editor"));
+    // Qt's own dialogs (choosing a file) speak Russian like the rest, whatever
+    // the machine's language; without Debian's translations they stay English.
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtRussian);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1) {
         std::fputs("itogtest-editor: можно открыть только один файл; см. itogtest-editor --help\n", stderr);

@@ -633,6 +633,26 @@ void TestEditor::keyboardAndNames()
     ed.typeInto(2, kLongVariant);
     QVERIFY(field->text(QAccessible::Description).contains(u"не помещается на экране теста"_s));
 
+    // Access keys: one for each label and menu of the window, one for each item of a menu.
+    auto accessKey = [](const QString &text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    QStringList windowKeys;
+    for (QLabel *label : ed.window.findChildren<QLabel *>())
+        if (label->buddy())
+            windowKeys << accessKey(label->text());
+    for (QAction *a : ed.window.menuBar()->actions()) {
+        windowKeys << accessKey(a->text());
+        QStringList itemKeys;
+        for (QAction *item : a->menu()->actions())
+            if (!item->isSeparator())
+                itemKeys << accessKey(item->text());
+        QCOMPARE(QSet<QString>(itemKeys.begin(), itemKeys.end()).size(), itemKeys.size());
+    }
+    QVERIFY(!windowKeys.contains(QString()));
+    QCOMPARE(QSet<QString>(windowKeys.begin(), windowKeys.end()).size(), windowKeys.size());
+
     QStringList shortcuts;
     for (QAction *a : ed.window.menuBar()->actions())
         for (QAction *item : a->menu()->actions())
