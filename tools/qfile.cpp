@@ -3,6 +3,7 @@
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
+#include "platform/commandline.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +31,7 @@ const QString kUsage =
     u"  itogtest-qfile dump [q.txt]                  показать q.txt тем же текстом вопросов\n"
     u"  itogtest-qfile check [q.txt]                 проверить q.txt\n"
     u"  itogtest-qfile КОМАНДА --help                подробнее о команде\n"
+    u"  itogtest-qfile --version                     версия программы\n"
     u"\n"
     u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
     u"\n"_s
@@ -92,21 +93,14 @@ const QString kCheckHelp =
     u"Коды завершения: 0 — файл в порядке; 1 — есть проблемы; 2 — файл не прочитать\n"
     u"или неверная команда.\n"_s;
 
-void put(std::FILE *stream, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
-    std::fflush(stream);
-}
-
 void out(const QString &text)
 {
-    put(stdout, text);
+    platform::writeOut(text);
 }
 
 void err(const QString &text)
 {
-    put(stderr, text);
+    platform::writeErr(text);
 }
 
 int usageError(const QString &message, const QString &help)
@@ -285,6 +279,10 @@ int main(int argc, char *argv[])
         return wantsHelp(args) ? (out(kDumpHelp), kOk) : runDump(args);
     if (command == u"check"_s)
         return wantsHelp(args) ? (out(kCheckHelp), kOk) : runCheck(args);
+    if (command == u"--version"_s && args.isEmpty()) {
+        out(u"itogtest-qfile "_s + platform::programVersion() + u'\n');
+        return kOk;
+    }
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         out(kUsage);
         return kOk;
