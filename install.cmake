@@ -38,6 +38,9 @@ if(NOT "itogtest" IN_LIST itog_programs)
 endif()
 
 install(TARGETS ${itog_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Everything the install rules take, without the tests: what a package build makes.
+add_custom_target(itog_installable)
+add_dependencies(itog_installable ${itog_programs})
 
 # Manual pages, English and Russian, compressed as Debian wants them (gzip -n
 # keeps no name or time, so the bytes depend on the page alone).
@@ -58,6 +61,7 @@ foreach(program IN LISTS itog_programs)
     endforeach()
 endforeach()
 add_custom_target(itog_man ALL DEPENDS ${itog_man_pages})
+add_dependencies(itog_installable itog_man)
 
 foreach(size 16 22 24 32 48 64 128 256)
     install(FILES assets/icon${size}.png
@@ -103,6 +107,10 @@ install(CODE [[
         endif()
     endif()
     set(ITOG_QUESTIONS_DIR "${itog_sysconfdir}/itogtest")
+    # Launchers are written in a folder of this destination's own, so two
+    # installs of one build side by side do not take each other's.
+    string(MD5 itog_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+    set(itog_out "${itog_out}/${itog_key}")
     file(INSTALL DESTINATION "${ITOG_QUESTIONS_DIR}" TYPE FILE FILES "${itog_sample}"
          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
     # Every backslash of a value is doubled, as in any string value of the file.
