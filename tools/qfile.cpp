@@ -34,6 +34,8 @@ const QString kUsage =
     u"  itogtest-qfile --version                     версия программы\n"
     u"\n"
     u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
+    u"Установленный тест читает вопросы из /etc/itogtest/q.txt; образец и его текст —\n"
+    u"в /usr/share/doc/itogtest/examples.\n"
     u"\n"_s
     + kExitStatuses;
 
