@@ -459,9 +459,7 @@ QString dump(QByteArrayView bytes)
     if (bytes.isEmpty())
         return out;
 
-    // The quiz reads the bytes missing from a short file as spaces.
-    QByteArray whole = bytes.first(std::min<qsizetype>(bytes.size(), kFileLength)).toByteArray();
-    whole.append(kFileLength - whole.size(), ' ');
+    const QByteArray whole = asTheQuizReads(bytes);
     for (int n = 1; n <= kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
             QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength));

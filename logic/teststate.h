@@ -14,6 +14,11 @@ struct QuestionTexts
 
 using ShowQuestion = std::function<void(const QuestionTexts &)>;
 
+struct VoprosRec;
+
+// The texts of rec as the test window shows them: spaces trimmed at both ends.
+QuestionTexts questionTexts(const VoprosRec &rec);
+
 // Adds one to a 16-bit counter unless that would overflow; false (and the
 // counter unchanged) when it would.
 bool checkedIncrement(qint16 &counter);
