@@ -58,6 +58,8 @@ const QString kBuildHelp =
     u"выводится с номером строки. Файл пишется через временный файл в той же папке,\n"
     u"поэтому q.txt всегда либо прежний, либо целиком новый.\n"
     u"\n"
+    u"Текст, сохранённый в кодировке Windows-1251, тоже читается, с одной строкой об этом.\n"
+    u"\n"
     u"Пример:\n"
     u"  itogtest-qfile build вопросы.txt -o q.txt\n"
     u"\n"
@@ -218,6 +220,8 @@ int runBuild(const QStringList &args)
     if (!readFile(input, text))
         return kFailure;
     const qfile::BuildResult result = qfile::build(text);
+    if (!result.note.isEmpty())
+        err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
         for (const qfile::Problem &problem : result.problems)
             err(u"%1, строка %2: %3\n"_s.arg(shown(input)).arg(problem.line).arg(problem.message));
