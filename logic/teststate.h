@@ -10,6 +10,10 @@ struct QuestionTexts
 {
     QString tekst;                   // for the question box
     std::array<QString, 4> variants;  // for the option buttons "А" to "Г"
+
+    // The five in display order: 0 the question, 1 to 4 the variants.
+    const QString &text(int i) const { return i == 0 ? tekst : variants[std::size_t(i - 1)]; }
+    QString &text(int i) { return i == 0 ? tekst : variants[std::size_t(i - 1)]; }
 };
 
 using ShowQuestion = std::function<void(const QuestionTexts &)>;
