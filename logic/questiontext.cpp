@@ -482,8 +482,8 @@ void Parser::finishBlock()
                                 .arg(number));
 }
 
-// One field of a record as it stands in the text form: the padding dropped,
-// leading spaces and control bytes marked.
+}  // namespace
+
 QString fieldText(QStringView field)
 {
     qsizetype end = field.size();
@@ -510,6 +510,8 @@ QString fieldText(QStringView field)
     }
     return out;
 }
+
+namespace {
 
 QString labelled(QStringView label, const QString &text)
 {

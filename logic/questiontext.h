@@ -73,6 +73,10 @@ struct BuildResult
 // made, or the ten records come out whole.
 BuildResult build(QByteArrayView text);
 
+// A field's text as the text form writes it: the padding dropped, leading
+// spaces, control bytes and the byte without a character marked.
+QString fieldText(QStringView field);
+
 // The text form of q.txt as the quiz reads it: every block of a well-formed
 // file, trailing padding dropped, so that build gives back the same bytes.
 // The problems check finds, and any more given, come first as comments.

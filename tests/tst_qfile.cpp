@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -145,6 +146,59 @@ QStringList entries(const QString &dir)
 QByteArray tenNumbered()
 {
     return fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+}
+
+// Ten questions as a teacher writes them. The test window cuts off five of
+// them: the questions 2, 5 and 8 and the variants 3 В, 5 Г and 9 В.
+QList<fixture::Question> realistic()
+{
+    return {
+        {u"Какая река самая длинная в Европе?"_s, {u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s}, u"Б"_s},
+        {u"Какой химический элемент обозначается в таблице Менделеева символом Fe?"_s,
+         {u"Фтор"_s, u"Железо"_s, u"Фосфор"_s, u"Франций"_s}, u"Б"_s},
+        {u"Кто написал роман-эпопею «Война и мир»?"_s,
+         {u"Фёдор Достоевский"_s, u"Лев Толстой"_s, u"Иван Сергеевич Тургенев, автор «Записок охотника»"_s,
+          u"Антон Чехов"_s},
+         u"Б"_s},
+        {u"Сколько сантиметров в одном метре?"_s, {u"10"_s, u"100"_s, u"1000"_s, u"10 000"_s}, u"Б"_s},
+        {u"В каком году началась Великая Отечественная война Советского Союза против фашистской Германии?"_s,
+         {u"В 1939 году"_s, u"В 1941 году"_s, u"В 1943 году"_s, u"Ни в одном из этих лет война ещё не начиналась"_s},
+         u"Б"_s},
+        {u"Какая планета ближе всех к Солнцу?"_s, {u"Венера"_s, u"Марс"_s, u"Меркурий"_s, u"Земля"_s}, u"В"_s},
+        {u"Как называется самая высокая гора на Земле?"_s,
+         {u"Эльбрус"_s, u"Эверест (Джомолунгма)"_s, u"Монблан"_s, u"Килиманджаро"_s}, u"Б"_s},
+        {u"Какое из перечисленных ниже слов является наречием, а не прилагательным или глаголом?"_s,
+         {u"Быстрый"_s, u"Бежать"_s, u"Быстро"_s, u"Скорость"_s}, u"В"_s},
+        {u"Чему равна сумма углов треугольника?"_s,
+         {u"90 градусам"_s, u"180 градусам"_s, u"Ответ на этот вопрос зависит от вида треугольника"_s,
+          u"360 градусам"_s},
+         u"Б"_s},
+        {u"Кто первым полетел в космос?"_s,
+         {u"Юрий Гагарин"_s, u"Герман Титов"_s, u"Валентина Терешкова"_s, u"Алексей Леонов"_s}, u"А"_s},
+    };
+}
+
+// The text form of questions, one block of six lines each, blocks apart, so
+// that field f of question n stands at lineOf(n, f).
+QStringList textForm(const QList<fixture::Question> &questions)
+{
+    QStringList lines;
+    for (const fixture::Question &q : questions) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << u"Вопрос: "_s + q.tekst;
+        for (int k = 0; k < 4; ++k)
+            lines << u"%1) %2"_s.arg(QChar(char16_t(0x0410 + k)), q.variants.at(k));
+        lines << u"Ответ: "_s + q.letter;
+    }
+    return lines;
+}
+
+// "вопрос 5, вариант «Г»" for field 4 of question 5.
+QString fieldOf(int n, int field)
+{
+    return field == 0 ? u"вопрос %1, текст вопроса"_s.arg(n)
+                      : u"вопрос %1, вариант «%2»"_s.arg(n).arg(QChar(char16_t(0x0410 + field - 1)));
 }
 
 }  // namespace
@@ -478,6 +532,112 @@ private Q_SLOTS:
         QCOMPARE(run.status, 1);
         compareLines(linesOf(run.err), {u"вопросы.txt, строка %1: %2"_s.arg(line).arg(message),
                                         u"Файл «q.txt» не записан и не изменён: 1 ошибка."_s});
+    }
+
+    // check, build and dump warn of each text the test window cuts off, with
+    // its question and field (and for build its line), and of none that fit;
+    // a warning changes neither the exit status nor what is written.
+    void fitWarnings_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("text");       // the questions, in the text form
+        QTest::addColumn<QList<QPoint>>("cut");     // (question, field) of each text cut off
+        const QList<QPoint> cut = {{2, 0}, {3, 3}, {5, 0}, {5, 4}, {8, 0}, {9, 3}};
+        const QByteArray realText = utf8(textForm(realistic()));
+        const QByteArray sample = readFile(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/questions.txt"_s);
+        QVERIFY(!sample.isEmpty());
+        QList<fixture::Question> full = realistic();
+        for (fixture::Question &q : full) {
+            q.tekst = QString(u'Ш').repeated(255);
+            for (QString &v : q.variants)
+                v = QString(u'Ш').repeated(50);
+        }
+        QList<QPoint> everyField;
+        for (int n = 1; n <= 10; ++n) {
+            for (int f = 0; f <= 4; ++f)
+                everyField << QPoint(n, f);
+        }
+        for (const QString &command : {u"check"_s, u"build"_s, u"dump"_s}) {
+            QTest::addRow("%s, realistic questions", qPrintable(command)) << command << realText << cut;
+            QTest::addRow("%s, the sample", qPrintable(command)) << command << sample << QList<QPoint>();
+        }
+        QTest::newRow("check, every field full") << u"check"_s << utf8(textForm(full)) << everyField;
+    }
+
+    void fitWarnings()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QPoint>, cut);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"вопросы.txt"_s), text);
+        const qfile::BuildResult built = qfile::build(text);
+        QVERIFY2(built.problems.isEmpty(), qPrintable(joined(built.problems)));
+        if (command != u"build"_s)
+            writeFile(dir.filePath(u"q.txt"_s), built.bytes);
+
+        const Run run = runQfile(command == u"build"_s ? QStringList{command, u"вопросы.txt"_s}
+                                                        : QStringList{command},
+                                 dir.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(readFile(dir.filePath(u"q.txt"_s)), built.bytes);
+
+        // Where each command puts a warning, and how the line begins.
+        QString prefix = u"  внимание: "_s;
+        QString output = run.out;
+        if (command == u"build"_s) {
+            prefix = u"вопросы.txt, строка %1: внимание: "_s;
+            output = run.err;
+            QVERIFY2(run.out.startsWith(u"Записан «q.txt»"_s), qPrintable(run.out));
+        } else if (command == u"dump"_s) {
+            prefix = u"# внимание: "_s;
+        } else {
+            QVERIFY2(run.out.startsWith(u"q.txt: в порядке"_s), qPrintable(run.out));
+        }
+        QStringList warnings;
+        for (const QString &line : linesOf(output)) {
+            if (line.contains(u"не помещается на экране"_s))
+                warnings << line;
+        }
+        QStringList expected;
+        for (const QPoint &p : cut) {
+            const QString start = prefix.contains(u"%1"_s) ? prefix.arg(lineOf(p.x(), p.y())) : prefix;
+            expected << start + fieldOf(p.x(), p.y()) + u": не помещается на экране: видно "_s;
+        }
+        QCOMPARE(warnings.size(), expected.size());
+        for (qsizetype i = 0; i < warnings.size(); ++i)
+            QVERIFY2(warnings.at(i).startsWith(expected.at(i)), qPrintable(warnings.at(i) + u'\n' + expected.at(i)));
+        if (command == u"build"_s)
+            QCOMPARE(linesOf(run.err).size(), cut.size());
+    }
+
+    // The tool measures off screen whatever the terminal has: no display at
+    // all, or one that cannot be reached.
+    void fitWarningsWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("display");  // empty: none set
+        QTest::newRow("no display") << QString();
+        QTest::newRow("a display that is not there") << u":4711"_s;
+    }
+
+    void fitWarningsWithoutADisplay()
+    {
+        QFETCH(QString, display);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"q.txt"_s), fixture::file(realistic()));
+        QProcessEnvironment env = testEnvironment();
+        for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+            env.remove(name);
+        if (!display.isEmpty())
+            env.insert(u"DISPLAY"_s, display);
+        const Run bare = runQfile({u"check"_s}, dir.path(), env);
+        const Run usual = runQfile({u"check"_s}, dir.path());
+        QCOMPARE(bare.status, 0);
+        QCOMPARE(bare.err, QString());
+        QCOMPARE(bare.out, usual.out);
+        QCOMPARE(linesOf(bare.out).size(), 7);
     }
 
     // The new q.txt takes the old one's place by a rename: a second name of
