@@ -2,7 +2,8 @@
 # programs, each with its manual pages in English and Russian, the launcher
 # (valid, starting the installed quiz in PREFIX/etc/itogtest, which holds the
 # sample q.txt), the icon at every size and as SVG, the software centre's
-# metadata, the licence and the sample questions among the examples.
+# metadata, the licence, the sample questions among the examples, and the
+# installed question tool checking the sample without a display.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P install_check.cmake
 
 set(failures 0)
@@ -76,6 +77,15 @@ foreach(pair "sample/q.txt=etc/itogtest/q.txt" "sample/q.txt=share/doc/itogtest/
         fail("${to} is not ${from}")
     endif()
 endforeach()
+
+# The installed question tool checks the installed sample as a teacher's
+# terminal would run it with no display at all: in order, nothing cut off.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                        "${PREFIX}/bin/itogtest-qfile" check "${PREFIX}/etc/itogtest/q.txt"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "в порядке" OR out MATCHES "внимание")
+    fail("the installed itogtest-qfile check of the sample (${status}):\n${out}")
+endif()
 
 set(launcher "${PREFIX}/share/applications/itogtest.desktop")
 if(NOT EXISTS "${launcher}")
