@@ -287,6 +287,9 @@ int runCheck(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object exists, like every program's.
+    if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
+        return *status;
     // The texts are measured on the test window's own controls, which takes a
     // QApplication; off screen unless told otherwise, so the tool needs no
     // display and gives the same answer in any terminal.
@@ -304,10 +307,6 @@ int main(int argc, char *argv[])
         return wantsHelp(args) ? (out(kDumpHelp), kOk) : runDump(args);
     if (command == u"check"_s)
         return wantsHelp(args) ? (out(kCheckHelp), kOk) : runCheck(args);
-    if (command == u"--version"_s && args.isEmpty()) {
-        out(u"itogtest-qfile "_s + platform::programVersion() + u'\n');
-        return kOk;
-    }
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         out(kUsage);
         return kOk;
