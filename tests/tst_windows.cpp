@@ -11,7 +11,9 @@
 #include "windows/frmtest.h"
 #include "windows/resources.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QButtonGroup>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -55,6 +57,7 @@ private slots:
     void textsArePlain();
     void noLengthLimit();
     void longQuestionShowsItsStart();
+    void everyStudentSeesTheirResult();
     void endButtonEndsAtOnce();
     void emptyQuestionFileEndsTheProgram_data();
     void emptyQuestionFileEndsTheProgram();
@@ -404,6 +407,67 @@ void TestWindows::longQuestionShowsItsStart()
     QCOMPARE(text1->text(), tekst);
     // The text scrolls inside the box; what shows first is its beginning.
     QVERIFY(text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+}
+
+// Students one after another in the same test window, each with Start, ten
+// questions and Total: after each total the strip shows that student's result
+// line whole at its bottom, with the name line above it, as a screen shows it.
+void TestWindows::everyStudentSeesTheirResult()
+{
+    fixture::WorkDir dir;
+    const QString correct = u"АБВГАБВГАБ"_s;
+    dir.writeQ(fixture::file(fixture::numbered(correct)));
+    windows::FrmTest *test = openTest(u"Иванов Пётр"_s);
+    QVERIFY(test);
+    auto *P2 = control<platform::PictureBox>(test, u"P2"_s);
+    const QRect inner = P2->contentsRect();
+
+    // Where the text's picture, printed alone at the top of a strip like P2,
+    // stands in what the strip shows; -1 when it is not there whole.
+    const auto rowOf = [&](const QString &text, const QImage &shown) {
+        platform::PictureBox alone;
+        alone.setBorder(platform::PictureBox::Border::Flat);
+        alone.resize(P2->size());
+        alone.setBackColor(platform::kSystemWindowBackground);
+        alone.setForeColor(platform::kSystemWindowText);
+        alone.setFont(P2->font());
+        alone.print(text);
+        const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
+        const QImage line = alone.image().copy(0, 0, inner.width(), band);
+        for (int top = 0; top + band <= inner.height(); ++top)
+            if (shown.copy(0, top, inner.width(), band) == line)
+                return top;
+        return -1;
+    };
+
+    QStringList printed;
+    const QList<int> counts = {10, 4, 7};
+    for (const int count : counts) {
+        click(test, u"cmdBegin"_s);
+        for (int n = 1; n <= 10; ++n) {
+            click(test, u"cmdQuest"_s);
+            // The first `count` answers are right, the others wrong.
+            const int k = int(u"АБВГ"_s.indexOf(correct.at(n - 1))) + 1;
+            click(test, u"Op%1"_s.arg(n <= count ? k : k % 4 + 1));
+            click(test, u"cmdFix"_s);
+        }
+        click(test, u"cmdItog"_s);
+        const QString result = kResultText + u' ' + QString::number(count) + u' ';
+        printed << u"Иванов Пётр"_s << result;
+
+        const QImage shown = P2->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inner);
+        const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
+        const int top = rowOf(result, shown);
+        QVERIFY2(top >= 0, qPrintable(u"the result %1 is not on screen"_s.arg(count)));
+        QVERIFY(top + band <= inner.height());
+        QVERIFY2(rowOf(u"Иванов Пётр"_s, shown) >= 0, "the name is not on screen");
+        QVERIFY(rowOf(u"Иванов Пётр"_s, shown) < top);
+    }
+    // Nothing printed is lost: the strip and a screen reader still have every line.
+    QCOMPARE(P2->printedLines(), printed);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(P2);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Value), printed.join(u'\n'));
 }
 
 void TestWindows::endButtonEndsAtOnce()
