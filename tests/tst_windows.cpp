@@ -9,6 +9,7 @@
 #include "windows/frmbegin.h"
 #include "windows/frminstr.h"
 #include "windows/frmtest.h"
+#include "windows/questionarea.h"
 #include "windows/resources.h"
 
 #include <QAccessible>
@@ -21,6 +22,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 using windows::frmBegin;
@@ -57,6 +60,8 @@ private slots:
     void textsArePlain();
     void noLengthLimit();
     void longQuestionShowsItsStart();
+    void nextQuestionShowsItsStart();
+    void cutTextIsOfferedWhole();
     void everyStudentSeesTheirResult();
     void endButtonEndsAtOnce();
     void emptyQuestionFileEndsTheProgram_data();
@@ -407,6 +412,93 @@ void TestWindows::longQuestionShowsItsStart()
     QCOMPARE(text1->text(), tekst);
     // The text scrolls inside the box; what shows first is its beginning.
     QVERIFY(text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
+}
+
+// Dark pixels in the left part of the question box, where its text begins.
+int inkAtStart(QLineEdit *box)
+{
+    const QImage shot = box->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 4; x < 60; ++x)
+            ink += qGray(shot.pixel(x, y)) < 100;
+    return ink;
+}
+
+// The student scrolls a long question to its end; the next question, long or
+// short, still shows its first letters at the left of the box.
+void TestWindows::nextQuestionShowsItsStart()
+{
+    fixture::WorkDir dir;
+    const QString spaces(140, u' ');
+    QList<fixture::Question> questions = fixture::numbered(u"АААААААААА"_s);
+    questions[0].tekst = u"ШШШШШШШШ"_s + spaces + u"конец"_s;
+    questions[1].tekst = u"ЖЖЖЖЖЖЖЖ"_s + spaces + u"."_s;
+    questions[2].tekst = u"ЖЖЖЖЖЖЖЖ"_s;
+    dir.writeQ(fixture::file(questions));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    auto *text1 = control<QLineEdit>(test, u"Text1"_s);
+
+    for (int n = 1; n <= 3; ++n) {
+        click(test, u"cmdQuest"_s);
+        QCOMPARE(text1->text(), questions[n - 1].tekst.trimmed());
+        QVERIFY2(inkAtStart(text1) > 40, qPrintable(u"question %1 is not shown from its start"_s.arg(n)));
+        QTest::keyClick(text1, Qt::Key_End);
+        if (n < 3)
+            QVERIFY2(inkAtStart(text1) < 10, "the End key did not scroll the long question");
+        click(test, u"cmdFix"_s);
+    }
+}
+
+// A question or a variant too long for its control: the tooltip the student
+// gets by pointing at it, and the description a screen reader gives, hold the
+// whole text; a next question that fits has neither.
+void TestWindows::cutTextIsOfferedWhole()
+{
+    fixture::WorkDir dir;
+    QList<fixture::Question> questions = fixture::numbered(u"АААААААААА"_s);
+    questions[0].tekst = u"Какой из городов <b>России</b> & её соседей стоит на берегу "_s
+                         u"самого глубокого озера мира, и как называется это озеро?"_s;
+    questions[0].variants[2] = u"Иркутск на Ангаре, в шестидесяти километрах от Байкала"_s.left(50);
+    dir.writeQ(fixture::file(questions));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    test->show();
+    QVERIFY(QTest::qWaitForWindowExposed(test));
+
+    // What the tooltip shown on pointing at the control reads, or nothing.
+    const auto tooltipOf = [](QWidget *w) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &help);
+        // A control without a tooltip leaves the event to its window.
+        if (!help.isAccepted() || !QToolTip::isVisible())
+            return QString();
+        return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    };
+    const auto description = [](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QWidget *const shown[5] = {control(test, u"Text1"_s), control(test, u"Op1"_s), control(test, u"Op2"_s),
+                               control(test, u"Op3"_s), control(test, u"Op4"_s)};
+    const QString own[5] = {QString(), u"Вариант А"_s, u"Вариант Б"_s, u"Вариант В"_s, u"Вариант Г"_s};
+
+    click(test, u"cmdQuest"_s);
+    const QString whole[5] = {questions[0].tekst, questions[0].variants[0], questions[0].variants[1],
+                              questions[0].variants[2], questions[0].variants[3]};
+    QuestionTexts texts{whole[0], {whole[1], whole[2], whole[3], whole[4]}};
+    QCOMPARE(windows::cutOff(texts), (std::array<bool, 5>{true, false, false, true, false}));
+    for (int i = 0; i < 5; ++i) {
+        const bool cut = i == 0 || i == 3;
+        QCOMPARE(tooltipOf(shown[i]), cut ? whole[i] : QString());
+        QCOMPARE(description(shown[i]), cut ? whole[i] : own[i]);
+    }
+    click(test, u"cmdFix"_s);
+    click(test, u"cmdQuest"_s);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(tooltipOf(shown[i]), QString());
+        QCOMPARE(description(shown[i]), own[i]);
+    }
 }
 
 // Students one after another in the same test window, each with Start, ten

@@ -59,8 +59,6 @@ FrmTest::FrmTest()
     for (int k = 0; k < 4; ++k) {
         Op_[k] = question_.Op[k];
         Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
-        // A screen reader names it by its caption, the variant's text.
-        Op_[k]->setAccessibleDescription(QStringLiteral("Вариант ") + letters::letter(k + 1));
         options_->addButton(Op_[k]);
         cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
     }
