@@ -21,9 +21,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using windows::frmBegin;
@@ -34,6 +39,36 @@ using namespace driver;
 namespace {
 
 const QString kResultText = u"Количество ваших правильных ответов"_s;
+
+// What the program writes to standard error between its making and take().
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (file_.open())
+            ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { take(); }
+
+    QString take()
+    {
+        if (saved_ < 0)
+            return {};
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -591,11 +626,20 @@ void TestWindows::emptyQuestionFileEndsTheProgram()
     windows::FrmTest *test = openTest(u"Ученик"_s);
     QVERIFY(test);
     click(test, u"cmdBegin"_s);
+    StderrCapture err;
     click(test, u"cmdQuest"_s);
+    const QString said = err.take();
 
     QCOMPARE(platform::endStatus(), std::optional<int>(1));
     QVERIFY(visibleWindows().isEmpty());
-    QVERIFY(dialogs_.isEmpty());
+    // One box that names the file by its full path and says what to do, and
+    // the same line on standard error.
+    QCOMPARE(dialogs_.size(), 1);
+    const QString box = dialogs_.first();
+    QVERIFY2(box.contains(u"«"_s + dir.qtxt() + u"»"_s), qPrintable(box));
+    QVERIFY2(box.contains(missing ? u"нет файла вопросов"_s : u"файл вопросов"_s), qPrintable(box));
+    QVERIFY2(box.contains(u"Попросите учителя"_s), qPrintable(box));
+    QCOMPARE(said, box + u'\n');
     QVERIFY(QFile::exists(dir.qtxt()));
     QCOMPARE(dir.readQ(), QByteArray());
 }
