@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
@@ -98,6 +99,8 @@ private slots:
     void nextQuestionShowsItsStart();
     void cutTextIsOfferedWhole();
     void everyStudentSeesTheirResult();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void endButtonEndsAtOnce();
     void emptyQuestionFileEndsTheProgram_data();
     void emptyQuestionFileEndsTheProgram();
@@ -595,6 +598,65 @@ void TestWindows::everyStudentSeesTheirResult()
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(P2);
     QVERIFY(read);
     QCOMPARE(read->text(QAccessible::Value), printed.join(u'\n'));
+}
+
+void TestWindows::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+// Through the three windows by keyboard: Enter presses the button that has
+// the focus; in the name box and the question box it presses nothing; a held
+// Enter presses once.
+void TestWindows::enterPressesTheFocusedButton()
+{
+    QFETCH(int, key);
+    const auto enter = [key](QWidget *w) {
+        const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(w, Qt::Key(key), keypad);
+    };
+    const auto focused = [](QWidget *form, const QString &name) {
+        QWidget *w = control(form, name);
+        w->setFocus(Qt::TabFocusReason);
+        return w;
+    };
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"БВАГАБВГАГ"_s)));
+    windows::FrmBegin &begin = frmBegin().show();
+    type(begin.txtName(), u"Иванов"_s);
+    enter(begin.txtName());
+    QVERIFY(!frmInstr().loaded());
+    enter(focused(&begin, u"cmdRead"_s));
+    QVERIFY(frmInstr().loaded());
+    enter(focused(frmInstr().loaded(), u"cmdInstr"_s));
+    windows::FrmTest *test = frmTest().loaded();
+    QVERIFY(test);
+    const auto *P2 = control<platform::PictureBox>(test, u"P2"_s);
+
+    enter(focused(test, u"cmdBegin"_s));
+    QCOMPARE(P2->printedLines(), QStringList{u"Иванов"_s});
+    enter(focused(test, u"cmdQuest"_s));
+    QCOMPARE(control<QLineEdit>(test, u"Text1"_s)->text(), u"Вопрос 1"_s);
+    QVERIFY(!control(test, u"cmdQuest"_s)->isEnabled());
+    enter(focused(test, u"Text1"_s));
+    QCOMPARE(test->state().nomer, qint16(1));
+    QVERIFY(!control(test, u"cmdQuest"_s)->isEnabled());
+
+    click(test, u"Op2"_s);
+    QWidget *fix = focused(test, u"cmdFix"_s);
+    for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, u"\r"_s, repeat);
+        QApplication::sendEvent(fix, &press);
+    }
+    QCOMPARE(test->state().kolPrav, qint16(1));
+    QVERIFY(control(test, u"cmdQuest"_s)->isEnabled());
+
+    enter(focused(test, u"cmdItog"_s));
+    QCOMPARE(P2->printedLines().size(), 2);
+    enter(focused(test, u"cmdEnd"_s));
+    QCOMPARE(platform::endStatus(), std::optional<int>(0));
 }
 
 void TestWindows::endButtonEndsAtOnce()
