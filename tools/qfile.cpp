@@ -379,6 +379,9 @@ int runLauncher(const QStringList &args)
     const bool replacing = QFileInfo::exists(path);
     if (!writeFile(path, launcher::entryText(folder, className, program).toUtf8()))
         return kFailure;
+    // Every account must read an entry for all users, whatever root's umask.
+    if (allUsers)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
         name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
     return kOk;
