@@ -372,16 +372,20 @@ int runLauncher(const QStringList &args)
         err(u"itogtest-qfile: %1; ярлык не записан.\n"_s.arg(why));
         return kFailure;
     }
+    const bool newFolder = !QFileInfo::exists(dir);
     if (!QDir().mkpath(dir)) {
         err(u"itogtest-qfile: не удаётся создать папку «%1»; ярлык не записан.\n"_s.arg(shown(dir)));
         return kFailure;
     }
+    // Every account must read an entry for all users, whatever root's umask.
+    constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (allUsers && newFolder)
+        QFile::setPermissions(dir, kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
     const bool replacing = QFileInfo::exists(path);
     if (!writeFile(path, launcher::entryText(folder, className, program).toUtf8()))
         return kFailure;
-    // Every account must read an entry for all users, whatever root's umask.
     if (allUsers)
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(path, kReadable);
     out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
         name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
     return kOk;
