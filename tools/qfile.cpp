@@ -6,8 +6,9 @@
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
+#include "windows/fitcheck.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,10 @@ const QString kBuildHelp =
     u"выводится с номером строки. Файл пишется через временный файл в той же папке,\n"
     u"поэтому q.txt всегда либо прежний, либо целиком новый.\n"
     u"\n"
+    u"Текст, сохранённый в кодировке Windows-1251, тоже читается, с одной строкой об этом.\n"
+    u"Для текста, который в окне теста виден не целиком, выводится предупреждение:\n"
+    u"сколько символов видно и где видимая часть кончается. Файл при этом записывается.\n"
+    u"\n"
     u"Пример:\n"
     u"  itogtest-qfile build вопросы.txt -o q.txt\n"
     u"\n"
@@ -76,6 +81,7 @@ const QString kDumpHelp =
     u"Выводит q.txt тем же текстом вопросов, который понимает build, без пробелов,\n"
     u"которыми поля дополнены до своей ширины. Для правильного файла build из этого\n"
     u"текста даёт те же байты. Проблемы, которые находит check, выводятся комментариями.\n"
+    u"Текст, который в окне теста виден не целиком, отмечен комментарием «# внимание».\n"
     u"В тексте ␣ — пробел в начале поля, ␀…␟ и ␡ — управляющие байты, � — байт 0x98.\n"
     u"\n"
     u"Пример:\n"
@@ -91,6 +97,9 @@ const QString kCheckHelp =
     u"нет байта 0x98, у которого в кодовой странице 1251 нет символа. Каждая проблема\n"
     u"выводится с номером вопроса и полем, для короткого файла — и то, что покажет тест:\n"
     u"недостающие байты он читает как пробелы.\n"
+    u"\n"
+    u"Кроме того, для каждого текста, который окно теста показывает не целиком, выводится\n"
+    u"предупреждение «внимание: …»; на код завершения оно не влияет.\n"
     u"\n"
     u"Пример:\n"
     u"  itogtest-qfile check q.txt\n"
@@ -245,6 +254,8 @@ int runBuild(const QStringList &args)
     if (!readFile(input, text))
         return kFailure;
     const qfile::BuildResult result = qfile::build(text);
+    if (!result.note.isEmpty())
+        err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
         for (const qfile::Problem &problem : result.problems)
             err(u"%1, строка %2: %3\n"_s.arg(shown(input)).arg(problem.line).arg(problem.message));
@@ -257,6 +268,10 @@ int runBuild(const QStringList &args)
     if (!writeFile(output, result.bytes))
         return kFailure;
     out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output)).arg(result.bytes.size()));
+    for (const qfile::Finding &cut : windows::fitFindings(result.bytes)) {
+        const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input)).arg(line).arg(qfile::describe(cut)));
+    }
     return kOk;
 }
 
@@ -269,7 +284,7 @@ int runDump(const QStringList &args)
     QByteArray bytes;
     if (!readFile(path, bytes))
         return kFailure;
-    out(qfile::dump(bytes));
+    out(qfile::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
 }
 
@@ -285,15 +300,18 @@ int runCheck(const QStringList &args)
     const QList<qfile::Finding> findings = qfile::check(bytes);
     if (findings.isEmpty()) {
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
-        return kOk;
+    } else {
+        const auto n = findings.size();
+        out(u"%1: %2 %3:\n"_s.arg(shown(path))
+                .arg(n)
+                .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
+        for (const qfile::Finding &finding : findings)
+            out(u"  "_s + qfile::describe(finding) + u'\n');
     }
-    const auto n = findings.size();
-    out(u"%1: %2 %3:\n"_s.arg(shown(path))
-            .arg(n)
-            .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-    for (const qfile::Finding &finding : findings)
-        out(u"  "_s + qfile::describe(finding) + u'\n');
-    return kProblems;
+    // A text the test window cuts off is a warning: the quiz still runs.
+    for (const qfile::Finding &cut : windows::fitFindings(bytes))
+        out(u"  внимание: "_s + qfile::describe(cut) + u'\n');
+    return findings.isEmpty() ? kOk : kProblems;
 }
 
 int runLauncher(const QStringList &args)
@@ -395,7 +413,12 @@ int runLauncher(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The texts are measured on the test window's own controls, which takes a
+    // QApplication; off screen unless told otherwise, so the tool needs no
+    // display and gives the same answer in any terminal.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())

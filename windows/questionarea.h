@@ -41,4 +41,9 @@ QuestionArea addQuestionArea(QWidget *parent);
 // controls of its own. Needs a QApplication.
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts);
 
+// For each of the texts: how many of its first characters the test window
+// shows whole, which is its whole length when it is not cut off. Needs a
+// QApplication.
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts);
+
 }  // namespace windows
