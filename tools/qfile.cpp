@@ -288,6 +288,24 @@ int runDump(const QStringList &args)
     return kOk;
 }
 
+// The problems check found in the q.txt at path, under a line that counts them.
+void listProblems(const QString &path, const QList<qfile::Finding> &findings, void (*print)(const QString &))
+{
+    const auto n = findings.size();
+    print(u"%1: %2 %3:\n"_s.arg(shown(path))
+              .arg(n)
+              .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
+    for (const qfile::Finding &finding : findings)
+        print(u"  "_s + qfile::describe(finding) + u'\n');
+}
+
+// A text the test window cuts off is a warning: the quiz still runs.
+void listCutTexts(QByteArrayView bytes, void (*print)(const QString &))
+{
+    for (const qfile::Finding &cut : windows::fitFindings(bytes))
+        print(u"  внимание: "_s + qfile::describe(cut) + u'\n');
+}
+
 int runCheck(const QStringList &args)
 {
     QString path;
@@ -298,19 +316,11 @@ int runCheck(const QStringList &args)
     if (!readFile(path, bytes))
         return kFailure;
     const QList<qfile::Finding> findings = qfile::check(bytes);
-    if (findings.isEmpty()) {
+    if (findings.isEmpty())
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
-    } else {
-        const auto n = findings.size();
-        out(u"%1: %2 %3:\n"_s.arg(shown(path))
-                .arg(n)
-                .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-        for (const qfile::Finding &finding : findings)
-            out(u"  "_s + qfile::describe(finding) + u'\n');
-    }
-    // A text the test window cuts off is a warning: the quiz still runs.
-    for (const qfile::Finding &cut : windows::fitFindings(bytes))
-        out(u"  внимание: "_s + qfile::describe(cut) + u'\n');
+    else
+        listProblems(path, findings, out);
+    listCutTexts(bytes, out);
     return findings.isEmpty() ? kOk : kProblems;
 }
 
@@ -377,11 +387,7 @@ int runLauncher(const QStringList &args)
     }
     const QList<qfile::Finding> findings = qfile::check(bytes);
     if (!findings.isEmpty()) {
-        err(u"%1: %2 %3:\n"_s.arg(shown(qtxt))
-                .arg(findings.size())
-                .arg(qfile::wording::plural(findings.size(), u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-        for (const qfile::Finding &finding : findings)
-            err(u"  "_s + qfile::describe(finding) + u'\n');
+        listProblems(qtxt, findings, err);
         err(u"Ярлык не записан: сначала исправьте q.txt.\n"_s);
         return kProblems;
     }
@@ -406,6 +412,7 @@ int runLauncher(const QStringList &args)
         QFile::setPermissions(path, kReadable);
     out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
         name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
+    listCutTexts(bytes, out);
     return kOk;
 }
 
