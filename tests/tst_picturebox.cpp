@@ -334,14 +334,15 @@ private Q_SLOTS:
         const int lineHeight = qCeil(metrics.height());
         const int band = std::min(lineHeight, height);
         // Where the line's picture, as a fresh box prints it at its top,
-        // stands in image; -1 when it is not there whole.
+        // stands in image, in logical pixels; -1 when it is not there whole.
+        const int dpr = qRound(box.image().devicePixelRatio());
         const auto rowOf = [&](const QString &line, const QImage &image) {
             PictureBox fresh;
             makeBox(fresh);
             fresh.print(line);
-            const QImage alone = fresh.image().copy(0, 0, kWidth, band);
+            const QImage alone = fresh.image().copy(0, 0, kWidth * dpr, band * dpr);
             for (int top = 0; top + band <= height; ++top)
-                if (image.copy(0, top, kWidth, band) == alone)
+                if (image.copy(0, top * dpr, kWidth * dpr, band * dpr) == alone)
                     return top;
             return -1;
         };

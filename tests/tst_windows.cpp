@@ -553,7 +553,10 @@ void TestWindows::everyStudentSeesTheirResult()
     const QRect inner = P2->contentsRect();
 
     // Where the text's picture, printed alone at the top of a strip like P2,
-    // stands in what the strip shows; -1 when it is not there whole.
+    // stands in what the strip shows, in logical pixels; -1 when it is not
+    // there whole.
+    const int dpr = qRound(P2->devicePixelRatioF());
+    const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
     const auto rowOf = [&](const QString &text, const QImage &shown) {
         platform::PictureBox alone;
         alone.setBorder(platform::PictureBox::Border::Flat);
@@ -562,10 +565,9 @@ void TestWindows::everyStudentSeesTheirResult()
         alone.setForeColor(platform::kSystemWindowText);
         alone.setFont(P2->font());
         alone.print(text);
-        const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
-        const QImage line = alone.image().copy(0, 0, inner.width(), band);
+        const QImage line = alone.image().copy(0, 0, inner.width() * dpr, band * dpr);
         for (int top = 0; top + band <= inner.height(); ++top)
-            if (shown.copy(0, top, inner.width(), band) == line)
+            if (shown.copy(0, top * dpr, inner.width() * dpr, band * dpr) == line)
                 return top;
         return -1;
     };
@@ -585,8 +587,8 @@ void TestWindows::everyStudentSeesTheirResult()
         const QString result = kResultText + u' ' + QString::number(count) + u' ';
         printed << u"Иванов Пётр"_s << result;
 
-        const QImage shown = P2->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(inner);
-        const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
+        const QImage shown = P2->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                                 .copy(QRect(inner.topLeft() * dpr, inner.size() * dpr));
         const int top = rowOf(result, shown);
         QVERIFY2(top >= 0, qPrintable(u"the result %1 is not on screen"_s.arg(count)));
         QVERIFY(top + band <= inner.height());
