@@ -19,12 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using fixture::Run;
 
 // The tool run with HOME in home and no XDG_DATA_HOME, unless one is given.
 Run runTool(const QString &binary, const QStringList &args, const QString &home, const QString &dataHome = {})
@@ -34,17 +29,7 @@ Run runTool(const QString &binary, const QStringList &args, const QString &home,
     env.remove(u"XDG_DATA_HOME"_s);
     if (!dataHome.isNull())
         env.insert(u"XDG_DATA_HOME"_s, dataHome);
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(home);
-    process.start(binary, args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return fixture::run(binary, args, home, env);
 }
 
 Run launcher(const QStringList &args, const QString &home, const QString &dataHome = {})
