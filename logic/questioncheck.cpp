@@ -31,8 +31,8 @@ QList<Finding> check(QByteArrayView data)
     QList<Finding> found;
     const qsizetype size = data.size();
     if (size == 0) {
-        found.append({0, -1, u"файл пуст (0 байт): тест закончится без сообщения на первом же "
-                             u"вопросе"_s});
+        found.append({0, -1, u"файл пуст (0 байт): на первом же вопросе тест скажет, что файл "
+                             u"вопросов пуст, и закончится"_s});
         return found;
     }
     if (size < kFileLength) {

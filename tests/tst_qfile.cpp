@@ -90,12 +90,7 @@ QStringList described(const QList<qfile::Finding> &findings)
     return lines;
 }
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using fixture::Run;
 
 // The environment of the test, with a runtime folder of its own so that Qt
 // has nothing to say about a missing one on standard error.
@@ -111,17 +106,7 @@ QProcessEnvironment testEnvironment()
 Run runQfile(const QStringList &args, const QString &dir,
              const QProcessEnvironment &environment = testEnvironment())
 {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(QFILE_BINARY), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return fixture::run(QStringLiteral(QFILE_BINARY), args, dir, environment);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -668,7 +653,7 @@ private Q_SLOTS:
 
         QTest::newRow("well formed") << good << QStringList();
         QTest::newRow("empty") << QByteArray()
-                               << QStringList{u"файл пуст (0 байт): тест закончится без сообщения на первом же вопросе"_s};
+                               << QStringList{u"файл пуст (0 байт): на первом же вопросе тест скажет, что файл вопросов пуст, и закончится"_s};
         QTest::newRow("4000 bytes") << good.left(4000) << QStringList{
             u"длина файла 4000 байт, а нужно 4560 (10 вопросов по 456 байт); недостающие байты тест читает как пробелы"_s,
             u"вопрос 9: запись обрезана концом файла: в ней 352 байта из 456"_s,

@@ -1,5 +1,6 @@
 #include "questionarea.h"
 
+#include "logic/letters.h"
 #include "platform/forms.h"
 
 #include <QLineEdit>
@@ -56,6 +57,23 @@ bool isCut(const platform::OptionButton &op)
     return qCeil(naturalWidth(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font())) > room;
 }
 
+// A screen reader's word for option button k (1 for "А"): the buttons show
+// no letter of their own.
+QString variantDescription(int k)
+{
+    return QStringLiteral("Вариант ") + letters::letter(k);
+}
+
+// A control that cuts its text off offers the whole of it: as a tooltip, kept
+// as typed and wrapped to the screen, and as its accessible description in
+// place of its own.
+void offerWhole(QWidget *control, const QString &text, bool cut, const QString &own)
+{
+    control->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped())
+                            : QString());
+    control->setAccessibleDescription(cut ? text : own);
+}
+
 }  // namespace
 
 void QuestionArea::show(const QuestionTexts &texts) const
@@ -65,6 +83,10 @@ void QuestionArea::show(const QuestionTexts &texts) const
     Text1->setCursorPosition(0);
     for (int k = 0; k < 4; ++k)
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
+    const std::array<bool, kTexts> cut = cutOff();
+    offerWhole(Text1, texts.tekst, cut[0], QString());
+    for (int k = 0; k < 4; ++k)
+        offerWhole(Op[k], texts.variants[k], cut[k + 1], variantDescription(k + 1));
 }
 
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
@@ -80,8 +102,10 @@ QuestionArea addQuestionArea(QWidget *parent)
 {
     QuestionArea area;
     area.Text1 = platform::addTextBox(parent, kText1, platform::formFont(kText1Points));
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         area.Op[k] = platform::addOptionButton(parent, kOp[k]);
+        area.Op[k]->setAccessibleDescription(variantDescription(k + 1));
+    }
     return area;
 }
 
