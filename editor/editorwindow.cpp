@@ -4,6 +4,7 @@
 #include "logic/questiontext.h"
 #include "platform/forms.h"
 #include "platform/text.h"
+#include "windows/fitcheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,7 +321,13 @@ void EditorWindow::showQuestion()
     heading_->setText(u"Вопрос %1 из %2"_s.arg(current_ + 1).arg(kQuestions));
     const DisplayTexts shown = displayTexts(q);
     preview_.show({shown.tekst, shown.variants});
-    cut_[std::size_t(current_)] = preview_.cutOff();
+    // The question tool's rule of what fits, so both say the same of a text.
+    const QList<qfile::Finding> fit = windows::fitFindings(current_ + 1, {shown.tekst, shown.variants});
+    std::array<QString, kTexts> fitNotes;
+    for (const qfile::Finding &finding : fit)
+        fitNotes[std::size_t(finding.field)] = finding.message;
+    for (int f = 0; f < kTexts; ++f)
+        cut_[std::size_t(current_)][f] = !fitNotes[std::size_t(f)].isEmpty();
     for (int f = 0; f < kTexts; ++f) {
         if (edits_[f]->text() != q.texts[f]) {
             const int cursor = edits_[f]->cursorPosition();
@@ -331,7 +338,7 @@ void EditorWindow::showQuestion()
         limits_[f]->setText(describeStatus(status));
         colour(limits_[f], !status.ok());
         const bool cut = cut_[std::size_t(current_)][f];
-        fits_[f]->setText(cut ? u"не помещается на экране теста: ученик увидит только начало"_s : QString());
+        fits_[f]->setText(fitNotes[std::size_t(f)]);
         colour(fits_[f], cut);
         edits_[f]->setAccessibleDescription(limits_[f]->text()
                                             + (cut ? u"; "_s + fits_[f]->text() : QString()));
@@ -349,7 +356,9 @@ void EditorWindow::refreshItem(int n)
     const Question &q = doc_.question(n);
     if (n != current_) {
         const DisplayTexts shown = displayTexts(q);
-        cut_[std::size_t(n)] = windows::cutOff({shown.tekst, shown.variants});
+        cut_[std::size_t(n)] = {};
+        for (const qfile::Finding &finding : windows::fitFindings(n + 1, {shown.tekst, shown.variants}))
+            cut_[std::size_t(n)][finding.field] = true;
     }
     QStringList cut;
     for (int f = 0; f < kTexts; ++f) {

@@ -1,5 +1,6 @@
 // itogtest-editor [FILE]: the teacher's editor of the quiz's ten questions.
 #include "editor/editorwindow.h"
+#include "platform/commandline.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -7,44 +8,46 @@
 #include <QStringList>
 #include <QTranslator>
 
-#include <cstdio>
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const char kHelp[] =
-    "Использование: itogtest-editor [ФАЙЛ]\n"
-    "\n"
-    "Редактор десяти вопросов итогового теста. Открывает q.txt (файл, который читает\n"
-    "тест) или текст вопросов программы itogtest-qfile; без ФАЙЛА начинает новый тест.\n"
-    "Показывает каждый вопрос так, как его увидит ученик, и отмечает тексты, которые\n"
-    "не помещаются на экране. «Файл → Проверить в тесте» (F5) запускает тест на\n"
-    "редактируемых вопросах, не трогая сохранённый файл.\n"
-    "\n"
-    "Пример: itogtest-editor ~/тест/q.txt\n";
+const QString kHelp =
+    u"itogtest-editor — редактор десяти вопросов итогового теста.\n"
+    u"\n"
+    u"  itogtest-editor            начать новый тест из десяти пустых вопросов\n"
+    u"  itogtest-editor ФАЙЛ       открыть q.txt (файл, который читает тест)\n"
+    u"                             или текст вопросов программы itogtest-qfile\n"
+    u"  itogtest-editor --help     показать эту справку\n"
+    u"  itogtest-editor --version  показать версию\n"
+    u"\n"
+    u"Редактор показывает каждый вопрос так, как его увидит ученик, и отмечает\n"
+    u"тексты, которые не помещаются на экране теста. Открытие файла его не меняет;\n"
+    u"сохраняет «Файл → Сохранить» (Ctrl+S). «Файл → Проверить в тесте» (F5)\n"
+    u"запускает тест на редактируемых вопросах во временной папке, не трогая файл.\n"
+    u"В меню рабочего стола: «Редактор вопросов итогового теста».\n"
+    u"\n"
+    u"Пример: itogtest-editor ~/тест/q.txt\n"_s;
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-    }
+    // Answered before any window or file is touched, so it works without a display.
+    if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-editor"_s, kHelp))
+        return *status;
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("itogtest"));
-    QApplication::setApplicationName(QStringLiteral("itogtest-editor"));
+    QApplication::setOrganizationName(u"itogtest"_s);
+    QApplication::setApplicationName(u"itogtest-editor"_s);
     // Qt's own dialogs (choosing a file) speak Russian like the rest, whatever
     // the machine's language; without Debian's translations they stay English.
     QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtRussian);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1) {
-        std::fputs("itogtest-editor: можно открыть только один файл; см. itogtest-editor --help\n", stderr);
+        platform::writeErr(u"itogtest-editor: можно открыть только один файл; см. itogtest-editor --help\n"_s);
         return 2;
     }
     editor::EditorWindow window;

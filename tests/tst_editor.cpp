@@ -267,7 +267,7 @@ void TestEditor::previewIsTheTestWindow()
         const QImage shown = controlPixels(&ed.window, control<QWidget>(stage, names[f]));
         QVERIFY2(quiz == shown, qPrintable(names[f]));
         const bool isCut = cut.contains(f);
-        QCOMPARE(ed.fit(f).contains(u"не помещается на экране теста"_s), isCut);
+        QCOMPARE(ed.fit(f).startsWith(u"не помещается на экране: видно"_s), isCut);
     }
     QStringList listed;
     for (int f : cut)
@@ -631,7 +631,7 @@ void TestEditor::keyboardAndNames()
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(ed.field(2));
     QCOMPARE(field->text(QAccessible::Name), u"Вариант Б"_s);
     ed.typeInto(2, kLongVariant);
-    QVERIFY(field->text(QAccessible::Description).contains(u"не помещается на экране теста"_s));
+    QVERIFY(field->text(QAccessible::Description).contains(u"не помещается на экране: видно"_s));
 
     // Access keys: one for each label and menu of the window, one for each item of a menu.
     auto accessKey = [](const QString &text) {

@@ -57,8 +57,6 @@ FrmTest::FrmTest()
     for (int k = 0; k < 4; ++k) {
         Op_[k] = question_.Op[k];
         Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
-        // A screen reader names it by its caption, the variant's text.
-        Op_[k]->setAccessibleDescription(QStringLiteral("Вариант ") + letters::letter(k + 1));
         options_->addButton(Op_[k]);
         cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
     }
@@ -78,6 +76,8 @@ FrmTest::FrmTest()
     P2_->setAccessibleName(QStringLiteral("Результаты"));
     P2_->setForeColor(platform::kSystemWindowText);
     P2_->setBackColor(platform::kSystemWindowBackground);
+    // Every student of a run sees their own lines, however many came before.
+    P2_->setScrollsAtBottom(true);
 
     cmdEnd_ = platform::addButton(this, QStringLiteral("Конец"), kCmdEnd);
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));

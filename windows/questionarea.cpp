@@ -1,5 +1,6 @@
 #include "questionarea.h"
 
+#include "logic/letters.h"
 #include "platform/forms.h"
 
 #include <QLineEdit>
@@ -56,6 +57,23 @@ bool isCut(const platform::OptionButton &op)
     return qCeil(naturalWidth(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font())) > room;
 }
 
+// A screen reader's word for option button k (1 for "А"): the buttons show
+// no letter of their own.
+QString variantDescription(int k)
+{
+    return QStringLiteral("Вариант ") + letters::letter(k);
+}
+
+// A control that cuts its text off offers the whole of it: as a tooltip, kept
+// as typed and wrapped to the screen, and as its accessible description in
+// place of its own.
+void offerWhole(QWidget *control, const QString &text, bool cut, const QString &own)
+{
+    control->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped())
+                            : QString());
+    control->setAccessibleDescription(cut ? text : own);
+}
+
 }  // namespace
 
 void QuestionArea::show(const QuestionTexts &texts) const
@@ -65,6 +83,10 @@ void QuestionArea::show(const QuestionTexts &texts) const
     Text1->setCursorPosition(0);
     for (int k = 0; k < 4; ++k)
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
+    const std::array<bool, kTexts> cut = cutOff();
+    offerWhole(Text1, texts.tekst, cut[0], QString());
+    for (int k = 0; k < 4; ++k)
+        offerWhole(Op[k], texts.variants[k], cut[k + 1], variantDescription(k + 1));
 }
 
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
@@ -88,18 +110,58 @@ QuestionArea addQuestionArea(QWidget *parent)
 {
     QuestionArea area;
     area.Text1 = platform::addTextBox(parent, kText1, platform::formFont(kText1Points));
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         area.Op[k] = platform::addOptionButton(parent, kOp[k]);
+        area.Op[k]->setAccessibleDescription(variantDescription(k + 1));
+    }
     return area;
+}
+
+// A hidden stand-in of the test window for measuring.
+QuestionArea measuringArea(QWidget &stand)
+{
+    stand.setFont(platform::defaultFormFont());
+    return addQuestionArea(&stand);
 }
 
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
 {
     QWidget stand;
-    stand.setFont(platform::defaultFormFont());
-    const QuestionArea area = addQuestionArea(&stand);
+    const QuestionArea area = measuringArea(stand);
     area.show(texts);
     return area.cutOff();
+}
+
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
+{
+    QWidget stand;
+    const QuestionArea area = measuringArea(stand);
+    const auto cutAt = [&](int i, qsizetype n) {
+        QuestionTexts probe = texts;
+        probe.text(i).truncate(n);
+        area.show(probe);
+        return area.cutOff()[std::size_t(i)];
+    };
+    std::array<qsizetype, QuestionArea::kTexts> visible{};
+    area.show(texts);
+    const std::array<bool, QuestionArea::kTexts> cut = area.cutOff();
+    for (int i = 0; i < QuestionArea::kTexts; ++i) {
+        const qsizetype length = texts.text(i).size();
+        if (!cut[std::size_t(i)]) {
+            visible[std::size_t(i)] = length;
+            continue;
+        }
+        // A longer start of a text is never narrower, so the longest start
+        // that fits is found by halving: fits holds one, cuts one that does not.
+        qsizetype fits = 0;
+        qsizetype cuts = length;
+        while (cuts - fits > 1) {
+            const qsizetype middle = fits + (cuts - fits) / 2;
+            (cutAt(i, middle) ? cuts : fits) = middle;
+        }
+        visible[std::size_t(i)] = fits;
+    }
+    return visible;
 }
 
 }  // namespace windows
