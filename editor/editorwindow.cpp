@@ -180,7 +180,7 @@ QWidget *EditorWindow::buildEditor()
         fits_[f] = new QLabel(box);
         fits_[f]->setObjectName(u"fit%1"_s.arg(f));
         fits_[f]->setAccessibleName(fieldAccessible(f) + u": на экране теста"_s);
-        fits_[f]->setWordWrap(true);
+        fits_[f]->setWordWrap(false);
         const int row = 1 + 2 * f;
         grid->addWidget(label, row, 0);
         grid->addWidget(edits_[f], row, 1, 1, 2);

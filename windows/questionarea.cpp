@@ -3,11 +3,15 @@
 #include "logic/letters.h"
 #include "platform/forms.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+
+#include <algorithm>
 
 namespace windows {
 namespace {
@@ -36,25 +40,53 @@ qreal naturalWidth(const QString &text, const QFont &font)
     return line.isValid() ? line.naturalTextWidth() : 0;
 }
 
-bool isCut(const QLineEdit &box)
+// The room a control has for its text, in pixels.
+int room(const QLineEdit &box)
 {
     QStyleOptionFrame option;
     option.initFrom(&box);
     option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
     const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box)
                                .marginsRemoved(box.textMargins());
-    const int room = contents.width() - kLineEditMargin;
-    return qCeil(naturalWidth(box.text(), box.font())) > room;
+    return contents.width() - kLineEditMargin;
 }
 
-bool isCut(const platform::OptionButton &op)
+int room(const platform::OptionButton &op)
 {
     QStyleOptionButton option;
     option.initFrom(&op);
     const QRect contents = op.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &op);
     // The caption is drawn from the left of its rectangle and clipped at the button's right edge.
-    const int room = op.width() - contents.left();
-    return qCeil(naturalWidth(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font())) > room;
+    return op.width() - contents.left();
+}
+
+bool isCut(const QLineEdit &box)
+{
+    return qCeil(naturalWidth(box.text(), box.font())) > room(box);
+}
+
+bool isCut(const platform::OptionButton &op)
+{
+    return qCeil(naturalWidth(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font())) > room(op);
+}
+
+// How many of the first characters of text fit in room pixels, a cut-off
+// text known not to fit whole. The full line gives a first guess; the exact
+// measure of a start of the text alone then settles it in a step or two.
+qsizetype fittingStart(const QString &text, const QFont &font, int space)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    qsizetype n = line.isValid() ? line.xToCursor(space, QTextLine::CursorBetweenCharacters) : 0;
+    n = std::clamp<qsizetype>(n, 0, text.size() - 1);
+    const auto fits = [&](qsizetype k) { return qCeil(naturalWidth(text.first(k), font)) <= space; };
+    while (n > 0 && !fits(n))
+        --n;
+    while (n + 1 < text.size() && fits(n + 1))
+        ++n;
+    return n;
 }
 
 // A screen reader's word for option button k (1 for "А"): the buttons show
@@ -117,49 +149,40 @@ QuestionArea addQuestionArea(QWidget *parent)
     return area;
 }
 
-// A hidden stand-in of the test window for measuring.
-QuestionArea measuringArea(QWidget &stand)
+// One hidden stand-in of the test window for every measure. Making its
+// controls anew each time cost more than the measure itself, and the editor
+// measures on every key. It lives as long as the application runs.
+const QuestionArea &measuringArea()
 {
-    stand.setFont(platform::defaultFormFont());
-    return addQuestionArea(&stand);
+    static QPointer<QWidget> stand;
+    static QuestionArea area;
+    if (!stand) {
+        stand = new QWidget;
+        stand->setFont(platform::defaultFormFont());
+        area = addQuestionArea(stand);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, stand, &QObject::deleteLater);
+    }
+    return area;
 }
 
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
 {
-    QWidget stand;
-    const QuestionArea area = measuringArea(stand);
+    const QuestionArea &area = measuringArea();
     area.show(texts);
     return area.cutOff();
 }
 
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
 {
-    QWidget stand;
-    const QuestionArea area = measuringArea(stand);
-    const auto cutAt = [&](int i, qsizetype n) {
-        QuestionTexts probe = texts;
-        probe.text(i).truncate(n);
-        area.show(probe);
-        return area.cutOff()[std::size_t(i)];
-    };
+    const QuestionArea &area = measuringArea();
     std::array<qsizetype, QuestionArea::kTexts> visible{};
-    area.show(texts);
-    const std::array<bool, QuestionArea::kTexts> cut = area.cutOff();
     for (int i = 0; i < QuestionArea::kTexts; ++i) {
-        const qsizetype length = texts.text(i).size();
-        if (!cut[std::size_t(i)]) {
-            visible[std::size_t(i)] = length;
-            continue;
-        }
-        // A longer start of a text is never narrower, so the longest start
-        // that fits is found by halving: fits holds one, cuts one that does not.
-        qsizetype fits = 0;
-        qsizetype cuts = length;
-        while (cuts - fits > 1) {
-            const qsizetype middle = fits + (cuts - fits) / 2;
-            (cutAt(i, middle) ? cuts : fits) = middle;
-        }
-        visible[std::size_t(i)] = fits;
+        const QString &text = texts.text(i);
+        const QWidget *control = i == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[std::size_t(i - 1)];
+        const int space = i == 0 ? room(*area.Text1) : room(*area.Op[std::size_t(i - 1)]);
+        visible[std::size_t(i)] = qCeil(naturalWidth(text, control->font())) <= space
+            ? text.size()
+            : fittingStart(text, control->font(), space);
     }
     return visible;
 }
