@@ -180,7 +180,9 @@ QWidget *EditorWindow::buildEditor()
         fits_[f] = new QLabel(box);
         fits_[f]->setObjectName(u"fit%1"_s.arg(f));
         fits_[f]->setAccessibleName(fieldAccessible(f) + u": на экране теста"_s);
-        fits_[f]->setWordWrap(false);
+        // One line that takes the room left and never widens the window;
+        // the whole note is its tooltip and the field's description.
+        fits_[f]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         const int row = 1 + 2 * f;
         grid->addWidget(label, row, 0);
         grid->addWidget(edits_[f], row, 1, 1, 2);
@@ -339,6 +341,7 @@ void EditorWindow::showQuestion()
         colour(limits_[f], !status.ok());
         const bool cut = cut_[std::size_t(current_)][f];
         fits_[f]->setText(fitNotes[std::size_t(f)]);
+        fits_[f]->setToolTip(fitNotes[std::size_t(f)]);
         colour(fits_[f], cut);
         edits_[f]->setAccessibleDescription(limits_[f]->text()
                                             + (cut ? u"; "_s + fits_[f]->text() : QString()));
