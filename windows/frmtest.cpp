@@ -4,6 +4,7 @@
 
 #include "card/card.h"
 #include "logic/letters.h"
+#include "platform/accessibility.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
 
@@ -37,6 +38,13 @@ constexpr Place kCmdItog{4200, 5520, 1575, 615};
 constexpr Place kP2{0, 6240, 4095, 615};
 constexpr Place kCmdEnd{4200, 6240, 1575, 615};
 
+// How a screen reader names variant k: its letter, then its text once shown.
+QString variantName(int k, const QString &text)
+{
+    const QString name = QStringLiteral("Вариант ") + letters::letter(k);
+    return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
+}
+
 }  // namespace
 
 FrmTest::FrmTest()
@@ -63,8 +71,7 @@ FrmTest::FrmTest()
     for (int k = 0; k < 4; ++k) {
         Op_[k] = platform::addOptionButton(this, opPlaces[k]);
         Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
-        // A screen reader names it by its caption, the variant's text.
-        Op_[k]->setAccessibleDescription(QStringLiteral("Вариант ") + letters::letter(k + 1));
+        Op_[k]->setAccessibleName(variantName(k + 1, QString()));
         options_->addButton(Op_[k]);
         cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
     }
@@ -127,6 +134,7 @@ void FrmTest::onQuest()
     if (!state_.nextQuestion([this](const QuestionTexts &texts) { showQuestion(texts); }))
         return;
     cmdQuest_->setEnabled(false);
+    announceQuestion();
 }
 
 void FrmTest::onOption(int k)
@@ -142,6 +150,7 @@ void FrmTest::onFix()
     card::zakraska(*P1_, state_, state_.nomer);
     state_.score();
     cmdQuest_->setEnabled(true);
+    announceFix();
 }
 
 void FrmTest::onItog()
@@ -149,6 +158,8 @@ void FrmTest::onItog()
     card::resultLineA(*P2_);
     card::Prav(*P1_, state_, state_.nomer);
     card::resultLineB(*P2_, state_);
+    // The line just printed, as the strip shows it.
+    platform::announce(this, P2_->printedLines().constLast().trimmed());
 }
 
 void FrmTest::onEnd()
@@ -161,8 +172,10 @@ void FrmTest::showQuestion(const QuestionTexts &texts)
     Text1_->setText(texts.tekst);
     // A question longer than the box is read from its start, not its end.
     Text1_->setCursorPosition(0);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         Op_[k]->setText(platform::literalCaption(texts.variants[k]));
+        Op_[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
+    }
     // Nothing is recorded for a new question, so no option may look chosen.
     showChoice();
 }
@@ -175,6 +188,25 @@ void FrmTest::showChoice()
     for (int k = 0; k < 4; ++k)
         Op_[k]->setChecked(k + 1 == chosen);
     options_->setExclusive(true);
+}
+
+// Said as soon as the question is asked, so a student who does not see the
+// window need not go looking for it: the question, then its four variants.
+void FrmTest::announceQuestion()
+{
+    QStringList lines{QStringLiteral("Вопрос %1").arg(state_.nomer), Text1_->text()};
+    for (const QRadioButton *op : Op_)
+        lines << op->accessibleName();
+    platform::announce(this, lines.join(u'\n'));
+}
+
+void FrmTest::announceFix()
+{
+    const int k = letters::index(state_.otvet(state_.nomer));
+    if (state_.isFixed(state_.nomer) && k != 0)
+        platform::announce(this, QStringLiteral("Зафиксирован ответ. ") + Op_[k - 1]->accessibleName());
+    else
+        platform::announce(this, QStringLiteral("Ответ не зафиксирован: вариант не выбран"));
 }
 
 platform::FormSlot<FrmTest> &frmTest()
