@@ -3,12 +3,12 @@
 # starts it in the questions folder (its Path key).
 include(GNUInstallDirs)
 
-if(NOT TARGET itogtest OR NOT TARGET qfile)
-    message(WARNING "install.cmake: itogtest or qfile is not defined; nothing will be installed")
+if(NOT TARGET itogtest OR NOT TARGET itogtest-qfile)
+    message(WARNING "install.cmake: itogtest or itogtest-qfile is not defined; nothing will be installed")
     return()
 endif()
 
-install(TARGETS itogtest qfile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS itogtest itogtest-qfile RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(size 16 32)
     install(FILES assets/icon${size}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
@@ -60,7 +60,7 @@ set(CPACK_PACKAGE_DESCRIPTION "A small desktop quiz in Russian for one student a
 the student registers, reads the instructions and answers ten questions, each fixed answer marked \
 on an answer card. The total marks the correct answers and counts them. \
 The questions come from q.txt in the folder the launcher starts the quiz in \
-(/usr/share/itogtest); qfile makes that file from a plain text of ten questions.")
+(/usr/share/itogtest); itogtest-qfile makes that file from a plain text of ten questions.")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The forms' face falls back to Liberation Sans, else DejaVu Sans.

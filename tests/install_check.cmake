@@ -16,7 +16,7 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${status}):\n${out}")
 endif()
 
-foreach(program itogtest qfile)
+foreach(program itogtest itogtest-qfile)
     execute_process(COMMAND test -f "${PREFIX}/bin/${program}" -a -x "${PREFIX}/bin/${program}"
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)

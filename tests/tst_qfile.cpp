@@ -1,7 +1,7 @@
 #include "platform/codepage.h"
 #include "qfixture.h"
-#include "tools/questioncheck.h"
-#include "tools/questiontext.h"
+#include "logic/questioncheck.h"
+#include "logic/questiontext.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ struct Run
     QString err;
 };
 
-// The real qfile binary, run in dir.
+// The real itogtest-qfile binary, run in dir.
 Run runQfile(const QStringList &args, const QString &dir)
 {
     QProcess process;
@@ -438,8 +438,8 @@ private Q_SLOTS:
         QTest::newRow("no command") << QStringList() << 2 << u"не указана команда"_s;
         QTest::newRow("unknown command") << QStringList{u"make"_s} << 2 << u"неизвестная команда «make»"_s;
         QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Коды завершения:\n  0  всё сделано"_s;
-        QTest::newRow("build help") << QStringList{u"build"_s, u"--help"_s} << 0 << u"Пример:\n  qfile build вопросы.txt -o q.txt"_s;
-        QTest::newRow("dump help") << QStringList{u"dump"_s, u"-h"_s} << 0 << u"Пример:\n  qfile dump q.txt > вопросы.txt"_s;
+        QTest::newRow("build help") << QStringList{u"build"_s, u"--help"_s} << 0 << u"Пример:\n  itogtest-qfile build вопросы.txt -o q.txt"_s;
+        QTest::newRow("dump help") << QStringList{u"dump"_s, u"-h"_s} << 0 << u"Пример:\n  itogtest-qfile dump q.txt > вопросы.txt"_s;
         QTest::newRow("check help") << QStringList{u"check"_s, u"--help"_s} << 0 << u"1 — есть проблемы; 2 — файл не прочитать"_s;
     }
 
@@ -481,7 +481,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir.filePath(u"again.txt"_s)), bytes);
     }
 
-    // sample/q.txt is what qfile builds from sample/questions.txt.
+    // sample/q.txt is what itogtest-qfile builds from sample/questions.txt.
     void sampleIsBuiltFromItsText()
     {
         const QDir sample(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample"_s);

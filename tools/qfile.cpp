@@ -1,8 +1,8 @@
-// qfile: makes, reads back and checks the question file q.txt of the quiz.
+// itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz.
 
-#include "questioncheck.h"
-#include "questiontext.h"
-#include "wording.h"
+#include "logic/questioncheck.h"
+#include "logic/questiontext.h"
+#include "logic/wording.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,20 +24,20 @@ const QString kExitStatuses = u"Коды завершения:\n"
                               u"  2  файл не прочитать или не записать, неверная команда\n"_s;
 
 const QString kUsage =
-    u"qfile — файл вопросов q.txt для итогового теста: собрать, показать, проверить.\n"
+    u"itogtest-qfile — файл вопросов q.txt для итогового теста: собрать, показать, проверить.\n"
     u"\n"
     u"Команды:\n"
-    u"  qfile build ВОПРОСЫ.txt [-o q.txt]  собрать q.txt из текста вопросов\n"
-    u"  qfile dump [q.txt]                  показать q.txt тем же текстом вопросов\n"
-    u"  qfile check [q.txt]                 проверить q.txt\n"
-    u"  qfile КОМАНДА --help                подробнее о команде\n"
+    u"  itogtest-qfile build ВОПРОСЫ.txt [-o q.txt]  собрать q.txt из текста вопросов\n"
+    u"  itogtest-qfile dump [q.txt]                  показать q.txt тем же текстом вопросов\n"
+    u"  itogtest-qfile check [q.txt]                 проверить q.txt\n"
+    u"  itogtest-qfile КОМАНДА --help                подробнее о команде\n"
     u"\n"
     u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
     u"\n"_s
     + kExitStatuses;
 
 const QString kBuildHelp =
-    u"qfile build ВОПРОСЫ.txt [-o q.txt]\n"
+    u"itogtest-qfile build ВОПРОСЫ.txt [-o q.txt]\n"
     u"\n"
     u"Собирает q.txt из текста вопросов в кодировке UTF-8. Каждый вопрос — блок строк:\n"
     u"\n"
@@ -59,13 +59,13 @@ const QString kBuildHelp =
     u"поэтому q.txt всегда либо прежний, либо целиком новый.\n"
     u"\n"
     u"Пример:\n"
-    u"  qfile build вопросы.txt -o q.txt\n"
+    u"  itogtest-qfile build вопросы.txt -o q.txt\n"
     u"\n"
     u"Коды завершения: 0 — q.txt записан; 1 — в тексте ошибки, ничего не записано;\n"
     u"2 — текст не прочитать, q.txt не записать или неверная команда.\n"_s;
 
 const QString kDumpHelp =
-    u"qfile dump [q.txt]\n"
+    u"itogtest-qfile dump [q.txt]\n"
     u"\n"
     u"Выводит q.txt тем же текстом вопросов, который понимает build, без пробелов,\n"
     u"которыми поля дополнены до своей ширины. Для правильного файла build из этого\n"
@@ -73,12 +73,12 @@ const QString kDumpHelp =
     u"В тексте ␣ — пробел в начале поля, ␀…␟ и ␡ — управляющие байты, � — байт 0x98.\n"
     u"\n"
     u"Пример:\n"
-    u"  qfile dump q.txt > вопросы.txt\n"
+    u"  itogtest-qfile dump q.txt > вопросы.txt\n"
     u"\n"
     u"Коды завершения: 0 — выведено; 2 — файл не прочитать или неверная команда.\n"_s;
 
 const QString kCheckHelp =
-    u"qfile check [q.txt]\n"
+    u"itogtest-qfile check [q.txt]\n"
     u"\n"
     u"Проверяет q.txt так, как его прочтёт тест: ровно 10 записей по 456 байт (4560 байт),\n"
     u"у каждого вопроса буква ответа — А, Б, В или Г, текст вопроса и варианты не пусты,\n"
@@ -87,7 +87,7 @@ const QString kCheckHelp =
     u"недостающие байты он читает как пробелы.\n"
     u"\n"
     u"Пример:\n"
-    u"  qfile check q.txt\n"
+    u"  itogtest-qfile check q.txt\n"
     u"\n"
     u"Коды завершения: 0 — файл в порядке; 1 — есть проблемы; 2 — файл не прочитать\n"
     u"или неверная команда.\n"_s;
@@ -111,7 +111,7 @@ void err(const QString &text)
 
 int usageError(const QString &message, const QString &help)
 {
-    err(u"qfile: "_s + message + u"\n\n"_s + help);
+    err(u"itogtest-qfile: "_s + message + u"\n\n"_s + help);
     return kFailure;
 }
 
@@ -141,7 +141,7 @@ bool readFile(const QString &path, QByteArray &bytes)
     }
     if (reason.isEmpty())
         return true;
-    err(u"qfile: не удаётся прочитать «%1»: %2\n"_s.arg(shown(path), reason));
+    err(u"itogtest-qfile: не удаётся прочитать «%1»: %2\n"_s.arg(shown(path), reason));
     return false;
 }
 
@@ -164,7 +164,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     }
     if (reason.isEmpty())
         return true;
-    err(u"qfile: не удаётся записать «%1»: %2\n"_s.arg(shown(path), reason));
+    err(u"itogtest-qfile: не удаётся записать «%1»: %2\n"_s.arg(shown(path), reason));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "frmtest.h"
 
 #include "frmbegin.h"
+#include "questionarea.h"
 
 #include "card/card.h"
 #include "logic/letters.h"
@@ -21,29 +22,17 @@ using platform::Place;
 constexpr platform::Color kLightPink = 0x00C0C0FF;
 constexpr platform::Color kWhite = 0x00FFFFFF;
 constexpr QSize kClient{5835, 7335};  // twips
-constexpr qreal kText1Points = 9.75;
 
-// Controls in tab order. The window never moves them: resizing it only shows
-// more or less of its background.
+// Controls in tab order; Text1 and Op1 to Op4 have their places in the
+// question area. The window never moves them: resizing it only shows more or
+// less of its background.
 constexpr Place kP1{0, 0, 5775, 2895};
-constexpr Place kText1{0, 3000, 5655, 615};
-constexpr Place kOp1{0, 3840, 3975, 495};
 constexpr Place kCmdBegin{4200, 3720, 1575, 615};
-constexpr Place kOp2{0, 4440, 3975, 495};
 constexpr Place kCmdQuest{4200, 4320, 1575, 615};
-constexpr Place kOp3{0, 5040, 3975, 495};
 constexpr Place kCmdFix{4200, 4920, 1575, 615};
-constexpr Place kOp4{0, 5640, 3975, 495};
 constexpr Place kCmdItog{4200, 5520, 1575, 615};
 constexpr Place kP2{0, 6240, 4095, 615};
 constexpr Place kCmdEnd{4200, 6240, 1575, 615};
-
-// How a screen reader names variant k: its letter, then its text once shown.
-QString variantName(int k, const QString &text)
-{
-    const QString name = QStringLiteral("Вариант ") + letters::letter(k);
-    return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
-}
 
 }  // namespace
 
@@ -58,20 +47,19 @@ FrmTest::FrmTest()
     P1_->setGeometry(platform::twips(kP1));
     P1_->setAccessibleName(QStringLiteral("Карточка ответов"));
 
-    Text1_ = platform::addTextBox(this, kText1, platform::formFont(kText1Points));
+    question_ = addQuestionArea(this);
+    Text1_ = question_.Text1;
     Text1_->setObjectName(QStringLiteral("Text1"));
     Text1_->setAccessibleName(QStringLiteral("Вопрос"));
 
     options_ = new QButtonGroup(this);
-    const Place opPlaces[4] = {kOp1, kOp2, kOp3, kOp4};
     const Place cmdPlaces[4] = {kCmdBegin, kCmdQuest, kCmdFix, kCmdItog};
     const QString cmdCaptions[4] = {QStringLiteral("Старт"), QStringLiteral("Задать вопрос"),
                                     QStringLiteral("Фиксация ответа"), QStringLiteral("Итог теста")};
     QPushButton *cmds[4] = {};
     for (int k = 0; k < 4; ++k) {
-        Op_[k] = platform::addOptionButton(this, opPlaces[k]);
+        Op_[k] = question_.Op[k];
         Op_[k]->setObjectName(QStringLiteral("Op%1").arg(k + 1));
-        Op_[k]->setAccessibleName(variantName(k + 1, QString()));
         options_->addButton(Op_[k]);
         cmds[k] = platform::addButton(this, cmdCaptions[k], cmdPlaces[k]);
     }
@@ -169,13 +157,7 @@ void FrmTest::onEnd()
 
 void FrmTest::showQuestion(const QuestionTexts &texts)
 {
-    Text1_->setText(texts.tekst);
-    // A question longer than the box is read from its start, not its end.
-    Text1_->setCursorPosition(0);
-    for (int k = 0; k < 4; ++k) {
-        Op_[k]->setText(platform::literalCaption(texts.variants[k]));
-        Op_[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
-    }
+    question_.show(texts);
     // Nothing is recorded for a new question, so no option may look chosen.
     showChoice();
 }

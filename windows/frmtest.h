@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/teststate.h"
+#include "questionarea.h"
 #include "platform/forms.h"
 
 #include <array>
@@ -51,6 +52,7 @@ private:
     TestState state_;
 
     platform::PictureBox *P1_;
+    QuestionArea question_;
     QLineEdit *Text1_;
     std::array<QRadioButton *, 4> Op_{};
     QButtonGroup *options_;

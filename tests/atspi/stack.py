@@ -4,17 +4,23 @@
 The session is an X server of its own (Xvfb) with a window manager (openbox,
 which gives new windows the keyboard focus as a desktop does), a private D-Bus
 session bus, the AT-SPI bus with its registry, and private home and runtime
-folders, so runs side by side never meet. Usage: stack.py SECONDS COMMAND [ARGS...]; the exit
-status is the command's, or 124 when it runs past SECONDS. Everything the
-session started is ended when the command ends.
+folders, so runs side by side never meet. Usage: stack.py SECONDS COMMAND
+[ARGS...]; the exit status is the command's, or 124 when it runs past SECONDS.
+A missing program is a failure (./dev installs them all); a session that
+cannot start on this machine is a skip, status 77, with the reason printed.
+Everything the session started is ended when the command ends.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+
+SKIP = 77
+NEEDED = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "setxkbmap"]
 
 
 def start_xvfb(env):
@@ -70,6 +76,10 @@ def end(process):
 def main():
     seconds = float(sys.argv[1])
     command = sys.argv[2:]
+    missing = [p for p in NEEDED if shutil.which(p) is None]
+    if missing:
+        print("stack: missing %s; ./dev test installs them" % ", ".join(missing), file=sys.stderr)
+        return 1
     with tempfile.TemporaryDirectory(prefix="itog-atspi-") as tmp:
         env = dict(os.environ)
         for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
@@ -80,17 +90,23 @@ def main():
         env.pop("AT_SPI_BUS_ADDRESS", None)
         started = []
         try:
-            xvfb, display = start_xvfb(env)
-            started.append(xvfb)
-            env["DISPLAY"] = display
-            started.append(start_window_manager(env, tmp))
-            bus, address = start_bus(env)
-            started.append(bus)
-            env["DBUS_SESSION_BUS_ADDRESS"] = address
-            # The AT-SPI bus and its registry start on the first request for
-            # the bus's address; asking now has them ready before any client.
-            subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                            "org.a11y.Bus.GetAddress"], env=env, check=True, stdout=subprocess.DEVNULL, timeout=20)
+            try:
+                xvfb, display = start_xvfb(env)
+                started.append(xvfb)
+                env["DISPLAY"] = display
+                started.append(start_window_manager(env, tmp))
+                bus, address = start_bus(env)
+                started.append(bus)
+                env["DBUS_SESSION_BUS_ADDRESS"] = address
+                # The AT-SPI bus and its registry start on the first request
+                # for the bus's address; asking now has them ready before any
+                # client.
+                subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], env=env, check=True, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, timeout=20)
+            except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                print("stack: SKIPPED, the accessibility session cannot start here: %s" % e, file=sys.stderr)
+                return SKIP
             run = subprocess.Popen(command, env=env, start_new_session=True)
             started.append(run)
             try:

@@ -9,17 +9,29 @@ options). After every step it reads back what AT-SPI tells: the question
 box's text, the options' names and checked states, the card's and the strip's
 text, and at the end the score. Exits non-zero at the first difference.
 
-Usage: take_test.py keys|actions QUIZ SAMPLE_DIR
+Mode orca takes the test by keys with the screen reader Orca running, its
+speech written to SPEECH_LOG, and after each step waits, as a listening
+student does, until Orca has said what the step must make it say: the
+instructions, every question with its four variants, every fixed answer and
+the result.
+
+Usage: take_test.py keys|actions|orca QUIZ SAMPLE_DIR [SPEECH_LOG]
 """
 
+import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import importlib.util
 import time
 
-import pyatspi
+if importlib.util.find_spec("pyatspi") is None:
+    print("take_test: pyatspi missing (Debian's python3-pyatspi, for /usr/bin/python3); ./dev test installs it",
+          file=sys.stderr)
+    sys.exit(1)
+import pyatspi  # noqa: E402
 
 LETTERS = "АБВГ"
 NAME = "Иванов Иван"
@@ -146,10 +158,33 @@ class ByKeys:
         press_key("space")
 
     def choose(self, window, k, name):
-        self.press(window, name)
+        # Tab enters the group of options at one of them; the arrows move
+        # within it, choosing each option they reach, as a radio group does.
+        for _ in range(30):
+            obj = self.quiz.focused()
+            if obj is not None and obj.getRole() == pyatspi.ROLE_RADIO_BUTTON:
+                break
+            press_key("Tab")
+            time.sleep(0.05)
+        else:
+            fail("Tab never reached an option")
+        for _ in range(8):
+            obj = wait_for("an option with the focus", self.quiz.focused)
+            if obj.name == name:
+                break
+            at = LETTERS.index(obj.name[len("Вариант ")])
+            press_key("Down" if at < k else "Up")
+            time.sleep(0.05)
+        else:
+            fail("the arrows never reached " + name)
+        if not obj.getState().contains(pyatspi.STATE_CHECKED):
+            press_key("space")
 
     def type_name(self, window, box_name):
         self.focus(box_name)
+        # A Russian layout, as the student's: xdotool then finds every
+        # letter on a key instead of remapping one for it as it goes.
+        subprocess.run(["setxkbmap", "-layout", "ru"], check=True)
         subprocess.run(["xdotool", "type", "--delay", "30", NAME], check=True)
 
 
@@ -183,27 +218,99 @@ class ByActions:
         box.queryEditableText().setTextContents(NAME)
 
 
+def spaced(text):
+    """Text with every run of white space made one space, as heard."""
+    return " ".join(text.split())
+
+
+class Orca:
+    """The screen reader, started in this session; what it said is read back
+    from its speech log."""
+
+    def __init__(self, log_path):
+        self.log_path = log_path
+        self.prefs = tempfile.mkdtemp(prefix="itog-orca-")
+        open(log_path, "w").close()
+        launcher = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca_speechlog.py")
+        self.process = subprocess.Popen([sys.executable, launcher, log_path, self.prefs],
+                                        start_new_session=True, stdout=subprocess.DEVNULL)
+        self.read = 0
+        self.heard("Orca starting", lambda said: said == "Screen reader on.", seconds=30)
+
+    def utterances(self):
+        with open(self.log_path, encoding="utf-8") as f:
+            entries = [json.loads(line) for line in f if line.endswith("\n")]
+        return [e["speak"] for e in entries if "speak" in e]
+
+    def heard(self, what, probe, seconds=20):
+        """Waits until Orca says something that probe accepts, after what was
+        heard so far."""
+        def listen():
+            said = self.utterances()
+            for i in range(self.read, len(said)):
+                if probe(said[i]):
+                    self.read = i + 1
+                    return True
+            if self.process.poll() is not None:
+                fail("Orca ended (status %s) before saying %s" % (self.process.returncode, what))
+            return False
+        wait_for("Orca to say " + what, listen, seconds)
+
+    def heard_text(self, what, text):
+        want = spaced(text)
+        self.heard(what, lambda said: want in spaced(said))
+
+    def end(self):
+        if self.process.poll() is None:
+            os.killpg(self.process.pid, 15)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.process.pid, 9)
+                self.process.wait()
+        shutil.rmtree(self.prefs, ignore_errors=True)
+
+
+class Deaf:
+    """No screen reader: nothing to listen for."""
+
+    def heard_text(self, what, text):
+        pass
+
+
 def main():
     mode, binary, sample = sys.argv[1], sys.argv[2], sys.argv[3]
     questions = read_questions(os.path.join(sample, "questions.txt"))
     workdir = tempfile.mkdtemp(prefix="itog-quiz-")
     shutil.copy(os.path.join(sample, "q.txt"), os.path.join(workdir, "q.txt"))
-    quiz = Quiz(binary, workdir)
+    if mode == "orca" and importlib.util.find_spec("orca") is None:
+        fail("Orca missing (Debian's orca); ./dev test installs it")
+    ear = Orca(sys.argv[4]) if mode == "orca" else Deaf()
     try:
-        take(quiz, ByKeys(quiz) if mode == "keys" else ByActions(quiz), questions)
+        quiz = Quiz(binary, workdir)
+        try:
+            take(quiz, ByActions(quiz) if mode == "actions" else ByKeys(quiz), questions, ear)
+        finally:
+            quiz.end()
     finally:
-        quiz.end()
+        if mode == "orca":
+            ear.end()
         shutil.rmtree(workdir, ignore_errors=True)
-    print("take_test: %s: whole test taken, score read back" % mode)
+    if mode == "orca":
+        print("take_test: orca: every question, fixed answer and the result spoken (log: %s)" % sys.argv[4])
+    else:
+        print("take_test: %s: whole test taken, score read back" % mode)
 
 
-def take(quiz, student, questions):
+def take(quiz, student, questions, ear):
     begin = quiz.window("Регистрация")
     student.type_name(begin, "Фамилия и имя")
     name_box = quiz.control(begin, "Фамилия и имя")
-    wait_for("the name typed", lambda: text_of(name_box) == NAME or print(repr(text_of(name_box))))
+    wait_for("the name typed", lambda: text_of(name_box) == NAME)
     student.press(begin, "Читать инструкцию")
     instr = quiz.window("Инструкция к тесту")
+    rules = max((o.name for o in walk(instr) if o.getRole() == pyatspi.ROLE_LABEL), key=len)
+    ear.heard_text("the instructions", rules)
     student.press(instr, "Перейти к тестированию")
     test = quiz.window("Тест")
 
@@ -223,6 +330,7 @@ def take(quiz, student, questions):
         box = quiz.control(test, "Вопрос")
         wait_for("question %d in the box" % n, lambda: text_of(box) == tekst)
         names = ["Вариант %s: %s" % (LETTERS[k], variants[k]) for k in range(4)]
+        ear.heard_text("question %d and its variants" % n, "\n".join(["Вопрос %d" % n, tekst] + names))
         check_equal("options of question %d" % n, [o.name for o in options], names)
         k = LETTERS.index(correct)
         if n % 2 == 0:
@@ -234,6 +342,7 @@ def take(quiz, student, questions):
         student.press(test, "Фиксация ответа")
         note = "Вопрос %d: ответ %s" % (n, LETTERS[k])
         wait_for("the card's note of question %d" % n, lambda: note in text_of(card).split("\n"))
+        ear.heard_text("the fixed answer of question %d" % n, "Зафиксирован ответ. " + names[k])
         if n % 2:
             expected_notes.append(note + ", верно")
         else:
@@ -242,6 +351,7 @@ def take(quiz, student, questions):
     student.press(test, "Итог теста")
     result = "%s 5 " % RESULT
     wait_for("the result line", lambda: text_of(strip) == NAME + "\n" + result)
+    ear.heard_text("the result", result)
     wait_for("the card's notes after the total", lambda: text_of(card).split("\n")[-10:] == expected_notes)
 
 

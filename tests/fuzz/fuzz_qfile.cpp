@@ -1,7 +1,7 @@
 // Any text through qfile's parser, and any bytes through its check and dump.
 // Whatever build accepts must dump and build back to the same bytes and pass check.
-#include "tools/questioncheck.h"
-#include "tools/questiontext.h"
+#include "logic/questioncheck.h"
+#include "logic/questiontext.h"
 
 #include <cstdlib>
 

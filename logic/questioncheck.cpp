@@ -2,8 +2,8 @@
 
 #include "platform/codepage.h"
 #include "platform/text.h"
-#include "questiontext.h"
-#include "wording.h"
+#include "logic/questiontext.h"
+#include "logic/wording.h"
 
 #include <QStringList>
 

@@ -3,8 +3,8 @@
 #include "logic/letters.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
-#include "questioncheck.h"
-#include "wording.h"
+#include "logic/questioncheck.h"
+#include "logic/wording.h"
 
 #include <QStringDecoder>
 
@@ -446,8 +446,8 @@ BuildResult build(QByteArrayView utf8)
 
 QString dump(QByteArrayView bytes)
 {
-    QString out = u"# Вопросы итогового теста в тексте для qfile.\n"
-                  u"# Собрать из него q.txt: qfile build ЭТОТ_ФАЙЛ -o q.txt\n"_s;
+    QString out = u"# Вопросы итогового теста в тексте для itogtest-qfile.\n"
+                  u"# Собрать из него q.txt: itogtest-qfile build ЭТОТ_ФАЙЛ -o q.txt\n"_s;
     const QList<Finding> findings = check(bytes);
     const auto warn = [&](int question) {
         for (const Finding &finding : findings) {
