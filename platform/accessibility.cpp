@@ -6,7 +6,6 @@
 #include <QAccessible>
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -67,18 +66,6 @@ private:
     QString shown() const { return static_cast<const PictureBox *>(object())->shownText(); }
 };
 
-// Mnemonic marks dropped: "&&" reads as "&", a single "&" not at all.
-QString plainCaption(const QString &caption)
-{
-    QString plain;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && ++i == caption.size())
-            break;
-        plain += caption[i];
-    }
-    return plain;
-}
-
 const QString kClickAction = u"Click"_s;
 
 // Every action a screen reader may ask of an option button is a click, so a
@@ -90,14 +77,6 @@ public:
     explicit OptionButtonAccessible(OptionButton *button)
         : QAccessibleWidget(button, QAccessible::RadioButton)
     {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        QString s = QAccessibleWidget::text(t);
-        if (t == QAccessible::Name && s.isEmpty())
-            s = plainCaption(button()->text());
-        return s;
     }
 
     QAccessible::State state() const override
@@ -223,7 +202,7 @@ void pictureBoxTextChanged(PictureBox &box, const QString &before)
 
 void announce(QWidget *widget, const QString &text)
 {
-    if (!widget || text.isEmpty() || !QAccessible::isActive())
+    if (!widget || text.isEmpty())
         return;
     installAccessibility();
     QWidget *window = widget->window();

@@ -21,7 +21,8 @@ void installAccessibility();
 void pictureBoxTextChanged(PictureBox &box, const QString &before);
 
 // Has a screen reader say text now, wherever the focus is: a notification of
-// the window that holds widget, shown for this one message.
+// the window that holds widget, shown for this one message. The window keeps
+// its last few notifications, for a reader that asks for the text later.
 void announce(QWidget *widget, const QString &text);
 
 }  // namespace platform

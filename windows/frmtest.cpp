@@ -188,7 +188,7 @@ void FrmTest::announceFix()
     if (state_.isFixed(state_.nomer) && k != 0)
         platform::announce(this, QStringLiteral("Зафиксирован ответ. ") + Op_[k - 1]->accessibleName());
     else
-        platform::announce(this, QStringLiteral("Ответ не зафиксирован: вариант не выбран"));
+        platform::announce(this, QStringLiteral("Ответ не зафиксирован"));
 }
 
 platform::FormSlot<FrmTest> &frmTest()
