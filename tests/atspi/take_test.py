@@ -3,7 +3,8 @@
 
 Run inside stack.py. Starts the quiz in a fresh folder with the sample
 questions, finds it on the AT-SPI bus and takes one whole test, either by
-keys alone (Tab to a control, Space to press it, typed through the X server)
+keys alone (Tab to a control, Space to press it, the arrows among the
+options, typed through the X server)
 or by AT-SPI actions alone (Press on buttons, Toggle, Click or Press on the
 options). After every step it reads back what AT-SPI tells: the question
 box's text, the options' names and checked states, the card's and the strip's
@@ -18,13 +19,13 @@ the result.
 Usage: take_test.py keys|actions|orca QUIZ SAMPLE_DIR [SPEECH_LOG]
 """
 
+import importlib.util
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import importlib.util
 import time
 
 if importlib.util.find_spec("pyatspi") is None:
@@ -60,7 +61,7 @@ def read_questions(path):
     return questions
 
 
-def wait_for(what, probe, seconds=15):
+def wait_for(what, probe, seconds=15, explain=lambda: ""):
     deadline = time.monotonic() + seconds
     problem = ""
     while True:
@@ -71,7 +72,7 @@ def wait_for(what, probe, seconds=15):
         if found:
             return found
         if time.monotonic() > deadline:
-            fail("timed out waiting for " + what + problem)
+            fail("timed out waiting for " + what + problem + explain())
         time.sleep(0.05)
 
 
@@ -90,6 +91,8 @@ class Quiz:
         self.app = wait_for("the quiz on the AT-SPI bus", self._find_app)
 
     def _find_app(self):
+        if self.process.poll() is not None:
+            fail("the quiz ended (status %s) before it was on the AT-SPI bus" % self.process.returncode)
         desktop = pyatspi.Registry.getDesktop(0)
         for i in range(desktop.childCount):
             app = desktop.getChildAtIndex(i)
@@ -124,6 +127,13 @@ class Quiz:
             self.process.wait(10)
 
 
+def identity(obj):
+    """What tells one control from another while the focus moves."""
+    if obj is None:
+        return None
+    return (obj.getRole(), obj.name, obj.getIndexInParent())
+
+
 def text_of(obj):
     text = obj.queryText()
     return text.getText(0, text.characterCount)
@@ -144,14 +154,24 @@ class ByKeys:
     def __init__(self, quiz):
         self.quiz = quiz
 
-    def focus(self, name):
+    def move(self, key):
+        """Presses a key that moves the focus and waits until it has moved,
+        so the next look at the focus is not one from before the key."""
+        before = identity(self.quiz.focused())
+        press_key(key)
+        return wait_for("the focus to move on " + key,
+                        lambda: identity(self.quiz.focused()) not in (None, before) and self.quiz.focused())
+
+    def tab_to(self, what, reached):
+        obj = self.quiz.focused()
         for _ in range(30):
-            obj = self.quiz.focused()
-            if obj is not None and obj.name == name:
-                return
-            press_key("Tab")
-            time.sleep(0.05)
-        fail("Tab never reached " + name)
+            if obj is not None and reached(obj):
+                return obj
+            obj = self.move("Tab")
+        fail("Tab never reached " + what)
+
+    def focus(self, name):
+        self.tab_to(name, lambda obj: obj.name == name)
 
     def press(self, window, name):
         self.focus(name)
@@ -160,21 +180,12 @@ class ByKeys:
     def choose(self, window, k, name):
         # Tab enters the group of options at one of them; the arrows move
         # within it, choosing each option they reach, as a radio group does.
-        for _ in range(30):
-            obj = self.quiz.focused()
-            if obj is not None and obj.getRole() == pyatspi.ROLE_RADIO_BUTTON:
-                break
-            press_key("Tab")
-            time.sleep(0.05)
-        else:
-            fail("Tab never reached an option")
-        for _ in range(8):
-            obj = wait_for("an option with the focus", self.quiz.focused)
+        obj = self.tab_to("an option", lambda obj: obj.getRole() == pyatspi.ROLE_RADIO_BUTTON)
+        for _ in range(4):
             if obj.name == name:
                 break
             at = LETTERS.index(obj.name[len("Вариант ")])
-            press_key("Down" if at < k else "Up")
-            time.sleep(0.05)
+            obj = self.move("Down" if at < k else "Up")
         else:
             fail("the arrows never reached " + name)
         if not obj.getState().contains(pyatspi.STATE_CHECKED):
@@ -254,7 +265,9 @@ class Orca:
             if self.process.poll() is not None:
                 fail("Orca ended (status %s) before saying %s" % (self.process.returncode, what))
             return False
-        wait_for("Orca to say " + what, listen, seconds)
+        def since():
+            return "; Orca said since: %r" % self.utterances()[self.read:][-12:]
+        wait_for("Orca to say " + what, listen, seconds, since)
 
     def heard_text(self, what, text):
         want = spaced(text)
