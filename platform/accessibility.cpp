@@ -33,6 +33,12 @@ public:
     {
         if (t == QAccessible::Value)
             return shown();
+        // Readers speak a focused control's description, so a student who
+        // tabs to the box hears what it shows, unless the form describes it.
+        if (t == QAccessible::Description) {
+            const QString own = QAccessibleWidget::text(t);
+            return own.isEmpty() ? shown() : own;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -188,6 +194,10 @@ void pictureBoxTextChanged(PictureBox &box, const QString &before)
     const QString after = box.shownText();
     if (after == before)
         return;
+    if (box.accessibleDescription().isEmpty()) {
+        QAccessibleEvent event(&box, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
     if (after.startsWith(before)) {
         QAccessibleTextInsertEvent event(&box, int(before.size()), after.mid(before.size()));
         QAccessible::updateAccessibility(&event);

@@ -245,9 +245,9 @@ void TestAccessibility::questionAndVariants()
     QVERIFY(a11y(control(test, u"cmdQuest"_s))->state().disabled);  // announced as unavailable
 }
 
-// Any picture box, as the platform makes it: its text (value and Text
-// interface alike) is what was printed since the last clear, one line after
-// another, then its notes in the order of their slots.
+// Any picture box, as the platform makes it: its text (value, Text interface
+// and description alike) is what was printed since the last clear, one line
+// after another, then its notes in the order of their slots.
 void TestAccessibility::pictureBoxReadsItsLines()
 {
     platform::PictureBox box;
@@ -262,7 +262,7 @@ void TestAccessibility::pictureBoxReadsItsLines()
     box.print(qint16(-3));
     QCOMPARE(textOf(&box), u"Сидоров Пётр\nСчёт 7 \n-3 "_s);
     QCOMPARE(value(&box), textOf(&box));
-    QCOMPARE(description(&box), QString());
+    QCOMPARE(description(&box), textOf(&box));
 
     // A reader going line by line.
     int start = -1, end = -1;
@@ -281,6 +281,11 @@ void TestAccessibility::pictureBoxReadsItsLines()
     box.setBackColor(0x00FFFFFF);
     QCOMPARE(textOf(&box), QString());
     box.print(u"снова"_s);
+    QCOMPARE(textOf(&box), u"снова"_s);
+
+    // A description the form gives takes the place of the text there.
+    box.setAccessibleDescription(u"Итог"_s);
+    QCOMPARE(description(&box), u"Итог"_s);
     QCOMPARE(textOf(&box), u"снова"_s);
 }
 

@@ -367,6 +367,11 @@ def take(quiz, student, questions, ear):
     ear.heard_text("the result", result)
     wait_for("the card's notes after the total", lambda: text_of(card).split("\n")[-10:] == expected_notes)
 
+    # The strip read back as the student tabs to it.
+    if isinstance(student, ByKeys):
+        student.focus("Результаты")
+        ear.heard_text("the strip as it gets the focus", NAME + "\n" + result)
+
 
 if __name__ == "__main__":
     main()
