@@ -31,8 +31,8 @@ QList<Finding> check(QByteArrayView data)
     QList<Finding> found;
     const qsizetype size = data.size();
     if (size == 0) {
-        found.append({0, -1, u"файл пуст (0 байт): тест закончится без сообщения на первом же "
-                             u"вопросе"_s});
+        found.append({0, -1, u"файл пуст (0 байт): на первом же вопросе тест скажет, что файл "
+                             u"вопросов пуст, и закончится"_s});
         return found;
     }
     if (size < kFileLength) {
@@ -43,9 +43,7 @@ QList<Finding> check(QByteArrayView data)
                              u"тест их не читает"_s.arg(bytes(size), bytes(size - kFileLength))});
     }
 
-    // What the quiz reads: the bytes missing from a short file are spaces.
-    QByteArray whole = data.first(std::min<qsizetype>(size, kFileLength)).toByteArray();
-    whole.append(kFileLength - whole.size(), ' ');
+    const QByteArray whole = asTheQuizReads(data);
 
     for (int n = 1; n <= kQuestions; ++n) {
         const qsizetype start = qsizetype(n - 1) * VoprosRec::kLength;
@@ -104,6 +102,13 @@ QList<Finding> check(QByteArrayView data)
         }
     }
     return found;
+}
+
+QByteArray asTheQuizReads(QByteArrayView bytes)
+{
+    QByteArray whole = bytes.first(std::min<qsizetype>(bytes.size(), kFileLength)).toByteArray();
+    whole.append(kFileLength - whole.size(), ' ');
+    return whole;
 }
 
 QString describe(const Finding &finding)

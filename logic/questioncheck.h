@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -19,6 +20,10 @@ struct Finding
 // question or variant, a byte that code page 1251 leaves undefined. Empty for
 // a well-formed file.
 QList<Finding> check(QByteArrayView bytes);
+
+// The 4560 bytes the quiz reads from a file of these bytes: the bytes missing
+// from a short file read as spaces, those after the tenth record not at all.
+QByteArray asTheQuizReads(QByteArrayView bytes);
 
 // "вопрос 3, вариант «Б»: пусто" and the like.
 QString describe(const Finding &finding);

@@ -10,9 +10,17 @@ QuestionFile::QuestionFile()
     if (!file_.open())
         fail();
     if (file_.atEnd()) {
-        // Ends the test as before, but says why and exits with a failure status.
-        platform::endProgram(1, QStringLiteral("itogtest: файл вопросов пуст: %1")
-                                    .arg(QDir::toNativeSeparators(file_.absolutePath())));
+        // No question to show: the student is told where the file should be
+        // and whom to ask, in a box and on standard error, and the test ends.
+        const QString path = QDir::toNativeSeparators(file_.absolutePath());
+        const QString what = file_.created()
+                                 ? QStringLiteral("нет файла вопросов «%1» (на его месте теперь пустой файл)")
+                                 : QStringLiteral("файл вопросов «%1» пуст");
+        platform::endProgram(1,
+                             QStringLiteral("itogtest: %1. Попросите учителя положить в эту папку файл %2 "
+                                            "с вопросами теста.")
+                                 .arg(what.arg(path), fileName()),
+                             true);
     }
 }
 

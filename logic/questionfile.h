@@ -11,9 +11,9 @@ class QuestionFile
 public:
     static QString fileName() { return QStringLiteral("q.txt"); }
 
-    // Opens q.txt (a missing one is created empty). An empty file ends the
-    // program without a message box; a file that cannot be opened ends it
-    // with one that says why.
+    // Opens q.txt (a missing one is created empty). An empty or missing file,
+    // or one that cannot be opened, ends the program with a message box that
+    // names the file and says what to do.
     QuestionFile();
 
     // Read record: question n is record n. A record that lies partly or wholly

@@ -61,23 +61,79 @@ QString ordinal(int k)
     return words.at(std::size_t(k - 1));
 }
 
-// A line that is none of the known kinds, and what it probably was meant to be.
-QString unknownLine(QStringView rest)
+const QString kUnknownLine = u"непонятная строка: строки вопроса начинаются с «Вопрос:», «А)», «Б)», "
+                             u"«В)», «Г)» или «Ответ:», и каждый текст пишется в одну строку"_s;
+
+// A line that starts like a label but is not one, and what it was probably
+// meant to be: the field it stands for (0, 1 for any variant, or the letter)
+// and why it is wrong.
+struct Mistyped
 {
-    QString message = u"непонятная строка: строки вопроса начинаются с «Вопрос:», «А)», «Б)», "
-                      u"«В)», «Г)» или «Ответ:», и каждый текст пишется в одну строку"_s;
-    if (rest.size() >= 2 && (rest[1] == u')' || rest[1] == u'.' || rest[1] == u':')) {
-        const QString mark = rest.first(1).toString();
-        const int k = letters::index(mark);
-        if (k != 0)
-            message += u"; после буквы варианта ставится скобка: «%1 …»"_s.arg(variantLabel(k));
-        else
-            message += u"; метка варианта "_s + letterHint(mark);
-    } else if (rest.startsWith(u"вопрос", Qt::CaseInsensitive)
-               || rest.startsWith(u"ответ", Qt::CaseInsensitive)) {
-        message += u"; пишите «Вопрос:» и «Ответ:» с заглавной буквы и с двоеточием"_s;
-    }
-    return message;
+    int field;
+    QString message;
+};
+
+bool isWordEnd(QStringView rest, qsizetype at)
+{
+    return at >= rest.size() || !rest[at].isLetter();
+}
+
+// "вопрос:", "Вопрос 3.", "ОТВЕТ Б" and the like: the word, any case, not
+// followed by a letter; the label as typed runs on over a number and one mark.
+std::optional<Mistyped> mistypedWord(QStringView rest, QStringView label, int field,
+                                     const QString &example)
+{
+    const QStringView word = label.chopped(1);
+    if (!rest.startsWith(word, Qt::CaseInsensitive) || !isWordEnd(rest, word.size()))
+        return std::nullopt;
+    qsizetype end = word.size();
+    qsizetype at = end;
+    while (at < rest.size() && isBlank(rest[at]))
+        ++at;
+    if (at < rest.size() && rest[at] == u'№')
+        ++at;
+    const qsizetype digits = at;
+    while (at < rest.size() && rest[at].isDigit())
+        ++at;
+    const bool numbered = at > digits;
+    if (numbered)
+        end = at;
+    while (at < rest.size() && isBlank(rest[at]))
+        ++at;
+    if (at < rest.size() && QStringView(u":.)-–—").contains(rest[at]))
+        end = at + 1;
+    QString message = u"«%1» — похоже на метку «%2», но она пишется %3: с заглавной буквы и с "
+                      u"двоеточием сразу после слова"_s.arg(rest.first(end), label, example);
+    if (numbered)
+        message += field == 0 ? u"; номер не нужен, вопросы нумеруются по порядку"_s
+                              : u"; номер не нужен"_s;
+    return Mistyped{field, message};
+}
+
+// "Д) …", "A) …" with a Latin letter, "в) …", "В. …", "2) …".
+std::optional<Mistyped> mistypedVariant(QStringView rest)
+{
+    if (rest.size() < 2 || !rest[0].isLetterOrNumber() || rest[0].isSurrogate()
+        || !QStringView(u").:").contains(rest[1]))
+        return std::nullopt;
+    const QString mark = rest.first(1).toString();
+    const int k = letters::index(mark);
+    QStringList why;
+    if (k == 0)
+        why << letterHint(mark);
+    if (rest[1] != u')')
+        why << (k != 0 ? u"после буквы варианта ставится скобка: «%1 …»"_s.arg(variantLabel(k))
+                       : u"после буквы варианта ставится скобка"_s);
+    return Mistyped{1, u"метка варианта «%1»: %2"_s.arg(rest.first(2), why.join(u"; "_s))};
+}
+
+std::optional<Mistyped> mistypedLabel(QStringView rest)
+{
+    if (auto m = mistypedWord(rest, kQuestionLabel, 0, u"«Вопрос: текст вопроса»"_s))
+        return m;
+    if (auto m = mistypedWord(rest, kAnswerLabel, kLetterField, u"«Ответ: Б»"_s))
+        return m;
+    return mistypedVariant(rest);
 }
 
 qsizetype codePoints(QStringView text)
@@ -95,15 +151,21 @@ struct Block
     int line = 0;  // the line of "Вопрос:"
     std::array<QByteArray, kFields> bytes;
     std::array<int, kFields> lines{};  // where each field was given; 0 while not
+    // Lines with a mistyped variant or answer label: each has had its error,
+    // so a variant or answer it stood for is not reported missing as well.
+    int mistypedVariants = 0;
+    bool mistypedAnswer = false;
 };
 
 class Parser
 {
 public:
-    BuildResult run(QByteArrayView utf8);
+    BuildResult run(QByteArrayView text);
 
 private:
+    bool decodeLines(QByteArrayView text);
     void parseLine(int line, const QString &text);
+    void mistyped(int line, const Mistyped &label);
     void field(int line, int f, const QString &text, qsizetype valueStart);
     void textField(int line, int f, Block &block, const QString &lineText, qsizetype from,
                    qsizetype to);
@@ -113,33 +175,115 @@ private:
     QList<Block> blocks_;
     bool open_ = false;
     QList<Problem> problems_;
+    QList<QString> lines_;  // the text's lines, decoded, line ends dropped
+    QList<int> unreadable_;  // lines not in the text's encoding
+    QString note_;
 };
 
-BuildResult Parser::run(QByteArrayView utf8)
+// The text split into lines without their ends.
+QList<QByteArrayView> rawLines(QByteArrayView text)
 {
-    int line = 0;
+    QList<QByteArrayView> lines;
     qsizetype pos = 0;
-    while (pos < utf8.size()) {
-        qsizetype end = utf8.indexOf('\n', pos);
+    while (pos < text.size()) {
+        qsizetype end = text.indexOf('\n', pos);
         if (end < 0)
-            end = utf8.size();
-        QByteArrayView raw = utf8.sliced(pos, end - pos);
+            end = text.size();
+        QByteArrayView raw = text.sliced(pos, end - pos);
         pos = end + 1;
-        ++line;
-        if (line == 1 && raw.startsWith("\xEF\xBB\xBF"))
-            raw = raw.sliced(3);
         if (raw.endsWith('\r'))
             raw.chop(1);
-        // Any later byte order mark stays, as a character the code page cannot hold.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        const QString decoded = decoder(raw);
-        if (decoder.hasError()) {
-            problem(line, u"строка не в кодировке UTF-8: сохраните файл в UTF-8"_s);
+        lines.append(raw);
+    }
+    return lines;
+}
+
+bool isAscii(QByteArrayView raw)
+{
+    return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isUtf8(QByteArrayView raw)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder(raw);
+    return !decoder.hasError();
+}
+
+// Reads the lines in UTF-8, or in code page 1251 when no line beyond ASCII
+// is UTF-8 and the bytes can be that code page's text (no NUL, no 0x98).
+// A file that is neither is one problem, not one a line; false then.
+bool Parser::decodeLines(QByteArrayView text)
+{
+    QList<QByteArrayView> raws = rawLines(text);
+    if (!raws.isEmpty() && raws[0].startsWith("\xEF\xBB\xBF"))
+        raws[0] = raws[0].sliced(3);
+    int firstBad = 0;
+    bool someUtf8 = false;
+    for (qsizetype i = 0; i < raws.size(); ++i) {
+        if (isAscii(raws[i]))
+            continue;
+        if (isUtf8(raws[i]))
+            someUtf8 = true;
+        else if (firstBad == 0)
+            firstBad = int(i + 1);
+    }
+    const bool cp1251 = firstBad != 0 && !someUtf8 && !text.contains('\0')
+        && !text.contains('\x98');
+    if (firstBad != 0 && !someUtf8 && !cp1251) {
+        const bool utf16 = text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF");
+        problem(firstBad, utf16 ? u"файл сохранён в кодировке UTF-16, а нужна UTF-8: сохраните его в UTF-8"_s
+                                : u"файл не в кодировке UTF-8 и не в Windows-1251 (начиная с этой "
+                                  u"строки): сохраните его в UTF-8"_s);
+        return false;
+    }
+    if (cp1251)
+        note_ = u"файл прочитан в кодировке Windows-1251, а не UTF-8"_s;
+    for (qsizetype i = 0; i < raws.size(); ++i) {
+        if (cp1251) {
+            lines_.append(platform::cp1251::decode(raws[i]));
             continue;
         }
-        parseLine(line, decoded);
+        // Any later byte order mark stays, as a character the code page cannot hold.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        lines_.append(decoder(raws[i]));
+        if (decoder.hasError()) {
+            problem(int(i + 1), u"строка не в кодировке UTF-8: сохраните файл в UTF-8"_s);
+            unreadable_.append(int(i + 1));
+            // A line with no UTF-8 letter at all was most likely pasted from a
+            // text in the code page: read so, its label still counts.
+            const QString &read = lines_.last();
+            if (std::none_of(read.begin(), read.end(), [](QChar c) {
+                    return c.unicode() > 0x7F && c != QChar::ReplacementCharacter;
+                }))
+                lines_.last() = platform::cp1251::decode(raws[i]);
+        }
+    }
+    return true;
+}
+
+BuildResult Parser::run(QByteArrayView text)
+{
+    BuildResult result;
+    if (!decodeLines(text)) {
+        result.problems = problems_;
+        return result;
+    }
+    result.note = note_;
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        const int at = int(i + 1);
+        const qsizetype before = problems_.size();
+        parseLine(at, lines_.at(i));
+        // A line in the wrong encoding has had its one error: it stands in
+        // its block as what it says, but its text is not judged.
+        if (unreadable_.contains(at)) {
+            problems_.erase(std::remove_if(problems_.begin() + before, problems_.end(),
+                                           [at](const Problem &p) { return p.line == at; }),
+                            problems_.end());
+        }
     }
     finishBlock();
+    const int line = int(lines_.size());
 
     const auto count = blocks_.size();
     if (count > kQuestions) {
@@ -153,7 +297,6 @@ BuildResult Parser::run(QByteArrayView utf8)
         problem(std::max(line, 1), have + u", а нужно ровно 10"_s);
     }
 
-    BuildResult result;
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem &a, const Problem &b) { return a.line < b.line; });
     result.problems = problems_;
@@ -161,6 +304,7 @@ BuildResult Parser::run(QByteArrayView utf8)
         for (const Block &block : std::as_const(blocks_)) {
             for (const QByteArray &bytes : block.bytes)
                 result.bytes += bytes;
+            result.fieldLines.append(block.lines);
         }
         Q_ASSERT(result.bytes.size() == kFileLength);
     }
@@ -194,7 +338,29 @@ void Parser::parseLine(int line, const QString &text)
         field(line, kLetterField, text, lead + kAnswerLabel.size());
         return;
     }
-    problem(line, unknownLine(rest));
+    if (const auto label = mistypedLabel(rest)) {
+        mistyped(line, *label);
+        return;
+    }
+    problem(line, kUnknownLine);
+}
+
+// One error for the line, and the blocks go on as if it had been the label it
+// resembles, so the lines after it are read in their own question.
+void Parser::mistyped(int line, const Mistyped &label)
+{
+    problem(line, label.message);
+    if (label.field == 0) {
+        finishBlock();
+        Block block;
+        block.line = line;
+        blocks_.append(block);
+        open_ = true;
+    } else if (open_ && label.field == kLetterField) {
+        blocks_.last().mistypedAnswer = true;
+    } else if (open_) {
+        ++blocks_.last().mistypedVariants;
+    }
 }
 
 void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
@@ -306,18 +472,18 @@ void Parser::finishBlock()
         if (block.lines[k] == 0)
             missing << u"«%1»"_s.arg(variantLabel(k));
     }
-    if (!missing.isEmpty()) {
+    if (missing.size() > block.mistypedVariants) {
         problem(block.line, u"у вопроса %1 нет %2 %3"_s.arg(number)
                                 .arg(missing.size() == 1 ? u"варианта"_s : u"вариантов"_s,
                                      missing.join(u", "_s)));
     }
-    if (block.lines[kLetterField] == 0)
+    if (block.lines[kLetterField] == 0 && !block.mistypedAnswer)
         problem(block.line, u"у вопроса %1 нет строки «Ответ: …» с буквой правильного варианта"_s
                                 .arg(number));
 }
 
-// One field of a record as it stands in the text form: the padding dropped,
-// leading spaces and control bytes marked.
+}  // namespace
+
 QString fieldText(QStringView field)
 {
     qsizetype end = field.size();
@@ -344,6 +510,8 @@ QString fieldText(QStringView field)
     }
     return out;
 }
+
+namespace {
 
 QString labelled(QStringView label, const QString &text)
 {
@@ -439,16 +607,16 @@ QString letterHint(QStringView text)
     return u"%1 — не буква варианта; "_s.arg(shown) + kAnyLetter;
 }
 
-BuildResult build(QByteArrayView utf8)
+BuildResult build(QByteArrayView text)
 {
-    return Parser().run(utf8);
+    return Parser().run(text);
 }
 
-QString dump(QByteArrayView bytes)
+QString dump(QByteArrayView bytes, const QList<Finding> &more)
 {
     QString out = u"# Вопросы итогового теста в тексте для itogtest-qfile.\n"
                   u"# Собрать из него q.txt: itogtest-qfile build ЭТОТ_ФАЙЛ -o q.txt\n"_s;
-    const QList<Finding> findings = check(bytes);
+    const QList<Finding> findings = check(bytes) + more;
     const auto warn = [&](int question) {
         for (const Finding &finding : findings) {
             if (finding.question == question)
@@ -459,9 +627,7 @@ QString dump(QByteArrayView bytes)
     if (bytes.isEmpty())
         return out;
 
-    // The quiz reads the bytes missing from a short file as spaces.
-    QByteArray whole = bytes.first(std::min<qsizetype>(bytes.size(), kFileLength)).toByteArray();
-    whole.append(kFileLength - whole.size(), ' ');
+    const QByteArray whole = asTheQuizReads(bytes);
     for (int n = 1; n <= kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
             QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength));

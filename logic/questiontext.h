@@ -1,5 +1,6 @@
 #pragma once
 
+#include "logic/questioncheck.h"
 #include "logic/voprosrec.h"
 
 #include <QByteArray>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 // The teacher's text form of q.txt and the conversions both ways. One block a
@@ -60,15 +62,24 @@ struct BuildResult
 {
     QByteArray bytes;         // the whole q.txt; empty when refused
     QList<Problem> problems;  // in line order; empty when built
+    // For each question built, the line of each of its fields.
+    QList<std::array<int, kFields>> fieldLines;
+    // One line when the text was not read as UTF-8, saying how it was read.
+    QString note;
 };
 
-// q.txt from the UTF-8 text of a question file. Either every problem is
-// listed and no bytes are made, or the ten records come out whole.
-BuildResult build(QByteArrayView utf8);
+// q.txt from the text of a question file, in UTF-8 or, when it is plainly not
+// UTF-8, in code page 1251. Either every problem is listed and no bytes are
+// made, or the ten records come out whole.
+BuildResult build(QByteArrayView text);
+
+// A field's text as the text form writes it: the padding dropped, leading
+// spaces, control bytes and the byte without a character marked.
+QString fieldText(QStringView field);
 
 // The text form of q.txt as the quiz reads it: every block of a well-formed
 // file, trailing padding dropped, so that build gives back the same bytes.
-// The problems check finds come first as comments.
-QString dump(QByteArrayView bytes);
+// The problems check finds, and any more given, come first as comments.
+QString dump(QByteArrayView bytes, const QList<Finding> &more = {});
 
 }  // namespace qfile

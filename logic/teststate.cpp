@@ -5,6 +5,15 @@
 
 #include <limits>
 
+QuestionTexts questionTexts(const VoprosRec &rec)
+{
+    QuestionTexts texts;
+    texts.tekst = platform::trim(rec.tekst);
+    for (int k = 1; k <= 4; ++k)
+        texts.variants[k - 1] = platform::trim(rec.variant(k));
+    return texts;
+}
+
 bool checkedIncrement(qint16 &counter)
 {
     if (counter == std::numeric_limits<qint16>::max())
@@ -34,12 +43,8 @@ void TestState::vopros(const qint16 &n, const ShowQuestion &show)
         return;
     QuestionFile file;
     const VoprosRec rec = file.read(n);
-    QuestionTexts texts;
-    texts.tekst = platform::trim(rec.tekst);
-    for (int k = 1; k <= 4; ++k)
-        texts.variants[k - 1] = platform::trim(rec.variant(k));
     if (show)
-        show(texts);
+        show(questionTexts(rec));
     pravOtvet_[n - 1] = rec.pravBukva;
     file.close();
 }

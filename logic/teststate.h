@@ -10,9 +10,18 @@ struct QuestionTexts
 {
     QString tekst;                   // for the question box
     std::array<QString, 4> variants;  // for the option buttons "А" to "Г"
+
+    // The five in display order: 0 the question, 1 to 4 the variants.
+    const QString &text(int i) const { return i == 0 ? tekst : variants[std::size_t(i - 1)]; }
+    QString &text(int i) { return i == 0 ? tekst : variants[std::size_t(i - 1)]; }
 };
 
 using ShowQuestion = std::function<void(const QuestionTexts &)>;
+
+struct VoprosRec;
+
+// The texts of rec as the test window shows them: spaces trimmed at both ends.
+QuestionTexts questionTexts(const VoprosRec &rec);
 
 // Adds one to a 16-bit counter unless that would overflow; false (and the
 // counter unchanged) when it would.

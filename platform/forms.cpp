@@ -3,6 +3,7 @@
 #include "accessibility.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -143,9 +144,22 @@ QLabel *addLabel(QWidget *form, const QString &caption, const Place &place, qrea
     return label;
 }
 
+void CommandButton::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // A held key presses once, as a held Space does.
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 QPushButton *addButton(QWidget *form, const QString &caption, const Place &place, const QFont &font)
 {
-    auto *button = new QPushButton(literalCaption(caption), form);
+    auto *button = new CommandButton(literalCaption(caption), form);
     button->setAutoDefault(false);
     button->setDefault(false);
     button->setFont(font);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSize>
 #include <QWidget>
@@ -13,7 +14,6 @@
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace platform {
 
@@ -101,7 +101,20 @@ public:
 // its edges.
 QLabel *addLabel(QWidget *form, const QString &caption, const Place &place, qreal points);
 
-// A command button that is never a default button and has no access key.
+// A command button: never a default button, so Enter elsewhere in its window
+// presses nothing, but Enter presses it while it has the focus, as Space does.
+class CommandButton : public QPushButton
+{
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A command button that has no access key.
 QPushButton *addButton(QWidget *form, const QString &caption, const Place &place,
                        const QFont &font = defaultFormFont());
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -126,10 +127,24 @@ void PictureBox::point(QPointF p, Color color)
     changed();
 }
 
+void PictureBox::setScrollsAtBottom(bool on)
+{
+    scrollsAtBottom_ = on;
+}
+
 void PictureBox::print(const QString &text)
 {
-    const QPoint at(roundedPixel(current_.x()), roundedPixel(current_.y()));
+    QPoint at(roundedPixel(current_.x()), roundedPixel(current_.y()));
     const QFontMetricsF metrics(font(), &canvas());
+    if (scrollsAtBottom_) {
+        // Just enough for the whole line to show, never past its own top.
+        const int below = at.y() + qCeil(metrics.height()) - innerSize().height();
+        const int by = std::min(below, at.y());
+        if (by > 0) {
+            scrollUp(by);
+            at.ry() -= by;
+        }
+    }
     QPainter painter(&canvas());
     painter.setFont(font());
     painter.setPen(fore_);
@@ -227,6 +242,22 @@ void PictureBox::dot(QPainter &painter, QPoint at, const QColor &color) const
 {
     const int before = (drawWidth_ - 1) / 2;
     painter.fillRect(QRect(at.x() - before, at.y() - before, drawWidth_, drawWidth_), color);
+}
+
+void PictureBox::scrollUp(int pixels)
+{
+    QImage &image = canvas();
+    const int rows = std::min(image.height(), qCeil(pixels * image.devicePixelRatio()));
+    const qsizetype stride = image.bytesPerLine();
+    uchar *bits = image.bits();
+    std::memmove(bits, bits + rows * stride, std::size_t((image.height() - rows) * stride));
+    // The image is always 32 bits a pixel (see canvas()).
+    const QRgb back = back_.rgb();
+    for (int y = image.height() - rows; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        std::fill(line, line + image.width(), back);
+    }
+    changed();
 }
 
 QSize PictureBox::innerSize() const

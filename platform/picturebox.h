@@ -40,6 +40,10 @@ public:
     void setBorder(Border border);
     // Text colour; set by the form only.
     void setForeColor(Color color);
+    // When on, a line printed below the bottom edge first scrolls the drawing
+    // up, as a terminal does, so the newest line shows whole; what scrolls off
+    // the top is no longer seen but stays among printedLines(). Set by the form.
+    void setScrollsAtBottom(bool on);
 
     // Fills the inner area with the colour and erases all drawing and text.
     void setBackColor(Color color);
@@ -95,6 +99,9 @@ private:
     QImage &canvas() const;
     // A square of the draw width on logical pixel at.
     void dot(QPainter &painter, QPoint at, const QColor &color) const;
+    // Moves the drawing up by the given logical pixels, the rows left free
+    // in the background colour.
+    void scrollUp(int pixels);
     void changed();
     // What shownText() is before a change, for telling a screen reader what
     // changed; empty (and not worked out) while none listens.
@@ -107,6 +114,7 @@ private:
     QPointF scaleTopLeft_;
     QPointF scaleBottomRight_;
     int drawWidth_ = 1;
+    bool scrollsAtBottom_ = false;
     QPointF current_;  // the current position, in logical pixels of the inner area
     QStringList lines_;
     QMap<int, QString> notes_;

@@ -12,11 +12,13 @@ RecordFile::RecordFile(const QString &path, int recordLength)
 bool RecordFile::open()
 {
     const QString path = file_.fileName();
+    created_ = false;
     if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
         // NewOnly creates without ever truncating a file that appeared meanwhile.
         QFile creator(path);
         if (creator.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             creator.close();
+            created_ = true;
         } else if (!QFileInfo::exists(path)) {
             error_ = QStringLiteral("файла нет, и создать его не удалось (%1)").arg(creator.errorString());
             return false;

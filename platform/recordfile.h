@@ -32,11 +32,14 @@ public:
 
     QString errorString() const;
     QString absolutePath() const;
+    // True when the last open() found no file and made the empty one.
+    bool created() const { return created_; }
 
 private:
     QFile file_;
     int recordLength_;
     QString error_;
+    bool created_ = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 # Installs the build into PREFIX and checks what a desktop needs of it: both
 # programs, the launcher (valid, starting the installed quiz in a folder that
-# holds the sample q.txt), the icon at 16 and 32 pixels, the sample questions.
+# holds the sample q.txt), the icon at 16 and 32 pixels, the sample questions,
+# and the installed question tool checking the sample without a display.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P install_check.cmake
 
 set(failures 0)
@@ -52,6 +53,15 @@ foreach(name q.txt questions.txt)
         fail("share/itogtest/${name} is not the sample's ${name}")
     endif()
 endforeach()
+
+# The installed question tool checks the installed sample as a teacher's
+# terminal would run it with no display at all: in order, nothing cut off.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
+                        "${PREFIX}/bin/itogtest-qfile" check "${PREFIX}/share/itogtest/q.txt"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL 0 OR NOT out MATCHES "в порядке" OR out MATCHES "внимание")
+    fail("the installed itogtest-qfile check of the sample (${status}):\n${out}")
+endif()
 
 set(launcher "${PREFIX}/share/applications/itogtest.desktop")
 if(NOT EXISTS "${launcher}")

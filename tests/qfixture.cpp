@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 
 namespace fixture {
@@ -54,6 +55,22 @@ QByteArray file(const QList<Question> &questions)
     for (const Question &q : questions)
         bytes += record(q);
     return bytes;
+}
+
+Run run(const QString &program, const QStringList &args, const QString &dir,
+        const QProcessEnvironment &environment)
+{
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.setProcessEnvironment(environment);
+    process.start(program, args);
+    Run done;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return done;
+    done.status = process.exitCode();
+    done.out = QString::fromUtf8(process.readAllStandardOutput());
+    done.err = QString::fromUtf8(process.readAllStandardError());
+    return done;
 }
 
 WorkDir::WorkDir()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,18 @@ QByteArray record(const Question &q);
 QList<Question> numbered(const QString &letters);
 
 QByteArray file(const QList<Question> &questions);
+
+// What a program that a test ran did.
+struct Run
+{
+    int status = -1;  // -1 when it did not end normally within a minute
+    QString out;
+    QString err;
+};
+
+// Runs program in dir with the environment and waits for it to end.
+Run run(const QString &program, const QStringList &args, const QString &dir,
+        const QProcessEnvironment &environment);
 
 // A fresh temporary directory made the working directory for one test, and
 // the previous one restored afterwards.

@@ -58,8 +58,8 @@ const QList<BadFile> &badFiles()
         while (huge.size() < 10 * 1024 * 1024)
             huge += ten;
         return QList<BadFile>{
-            {"missing", {}, {}, 1, false, {}},
-            {"empty", bytes({}), {}, 1, false, {}},
+            {"missing", {}, {}, 1, true, {}},
+            {"empty", bytes({}), {}, 1, true, {}},
             {"1 byte", bytes(ten.left(1)), {}, 0, false, u"В"_s},
             {"455 bytes", bytes(ten.left(455)), {}, 0, false, u"Вопрос 1"_s},
             {"457 bytes", bytes(ten.left(457)), {}, 0, false, u"Вопрос 1"_s},
@@ -84,7 +84,7 @@ const QList<BadFile> &badFiles()
              [](const fixture::WorkDir &d, int n) { writeAt(d, n, 5, tenRecords(u"ГГГГГГГГГГ"_s)); }, 0, false,
              u"Вопрос 1"_s},
             {"shortened to nothing before question 3", bytes(ten),
-             [](const fixture::WorkDir &d, int n) { writeAt(d, n, 3, {}); }, 3, false, u"Вопрос 1"_s},
+             [](const fixture::WorkDir &d, int n) { writeAt(d, n, 3, {}); }, 3, true, u"Вопрос 1"_s},
             {"shortened to two records before question 4", bytes(ten),
              [ten](const fixture::WorkDir &d, int n) { writeAt(d, n, 4, ten.left(912)); }, 0, false,
              u"Вопрос 1"_s},
@@ -93,7 +93,7 @@ const QList<BadFile> &badFiles()
                  if (n == 6)
                      QFile::remove(d.qtxt());
              },
-             6, false, u"Вопрос 1"_s},
+             6, true, u"Вопрос 1"_s},
         };
     }();
     return cases;

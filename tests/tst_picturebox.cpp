@@ -299,6 +299,81 @@ private Q_SLOTS:
         QCOMPARE(box.printedLines().size(), 2);
     }
 
+    // A line printed below the bottom edge: with scrolling on, the drawing
+    // moves up just enough for the newest line to show whole at the bottom,
+    // the line before it still above; without, it falls out of sight.
+    void scrollsAtBottom_data()
+    {
+        QTest::addColumn<int>("height");  // of the inner area
+        QTest::addColumn<qreal>("points");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("strip, 8 pt") << 39 << 8.0 << true;
+        QTest::newRow("strip, large text") << 39 << 14.0 << true;
+        QTest::newRow("taller box") << 150 << 10.0 << true;
+        QTest::newRow("lower than one line") << 8 << 12.0 << true;
+        QTest::newRow("off") << 39 << 8.0 << false;
+    }
+
+    void scrollsAtBottom()
+    {
+        QFETCH(int, height);
+        QFETCH(qreal, points);
+        QFETCH(bool, on);
+        constexpr int kWidth = 300;
+        const auto makeBox = [&](PictureBox &box) {
+            box.setBorder(PictureBox::Border::Flat);
+            box.resize(kWidth + 2, height + 2);
+            box.setBackColor(kWhite);
+            box.setForeColor(kBlue);
+            box.setFontSize(points);
+        };
+        PictureBox box;
+        makeBox(box);
+        box.setScrollsAtBottom(on);
+        const QFontMetricsF metrics(box.font(), &box.image());
+        const int lineHeight = qCeil(metrics.height());
+        const int band = std::min(lineHeight, height);
+        // Where the line's picture, as a fresh box prints it at its top,
+        // stands in image, in logical pixels; -1 when it is not there whole.
+        const int dpr = qRound(box.image().devicePixelRatio());
+        const auto rowOf = [&](const QString &line, const QImage &image) {
+            PictureBox fresh;
+            makeBox(fresh);
+            fresh.print(line);
+            const QImage alone = fresh.image().copy(0, 0, kWidth * dpr, band * dpr);
+            for (int top = 0; top + band <= height; ++top)
+                if (image.copy(0, top * dpr, kWidth * dpr, band * dpr) == alone)
+                    return top;
+            return -1;
+        };
+
+        QStringList printed;
+        bool fell = false;
+        for (int i = 1; i <= 12; ++i) {
+            const QString line(i, u'Ш');  // each line wider than the one before
+            // Each line's top is rounded to a pixel, so it lies at least this low.
+            const qreal naturalTop = (metrics.lineSpacing() - 0.5) * (i - 1);
+            box.print(line);
+            printed << line;
+            const int top = rowOf(line, box.image());
+            if (!on) {
+                fell = fell || naturalTop + lineHeight > height;
+                if (fell)
+                    QCOMPARE(top, -1);
+                continue;
+            }
+            QVERIFY2(top >= 0, qPrintable(u"line %1 is not seen whole"_s.arg(i)));
+            if (naturalTop + lineHeight > height)
+                QCOMPARE(top, std::max(height - lineHeight, 0));
+            // The line before is still there, one line spacing above.
+            if (i > 1 && top >= qCeil(metrics.lineSpacing()))
+                QCOMPARE(rowOf(printed.at(i - 2), box.image()), top - qRound(metrics.lineSpacing()));
+        }
+        QVERIFY(!on || lineHeight * 12 > height);  // every row scrolled at the end
+        QVERIFY(on || fell);
+        QCOMPARE(box.printedLines(), printed);
+    }
+
     void backColorErasesEverything()
     {
         PictureBox box;

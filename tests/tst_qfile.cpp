@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,33 @@ QByteArray utf8(const QStringList &lines)
     return lines.join(u'\n').toUtf8() + '\n';
 }
 
+// The lines as a text saved in code page 1251; every character must be in it.
+QByteArray cp1251(const QStringList &lines, const char *lineEnd = "\n")
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        for (const QChar c : line)
+            bytes += char(*platform::cp1251::fromUnicode(c));
+        bytes += lineEnd;
+    }
+    return bytes;
+}
+
+// Standard error's lines, blank ones dropped.
+QStringList linesOf(const QString &text)
+{
+    return text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Each line contains its part, and there are as many lines as parts.
+void compareLines(const QStringList &lines, const QStringList &parts)
+{
+    const QString all = lines.join(u'\n');
+    QVERIFY2(lines.size() == parts.size(), qPrintable(all));
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        QVERIFY2(lines.at(i).contains(parts.at(i)), qPrintable(all));
+}
+
 // In numberedLines, block n starts at line 7n - 6: its question, then the
 // variants "А" to "Г", then the letter at line 7n - 1.
 int lineOf(int n, int field)
@@ -61,26 +90,23 @@ QStringList described(const QList<qfile::Finding> &findings)
     return lines;
 }
 
-struct Run
+using fixture::Run;
+
+// The environment of the test, with a runtime folder of its own so that Qt
+// has nothing to say about a missing one on standard error.
+QProcessEnvironment testEnvironment()
 {
-    int status = -1;
-    QString out;
-    QString err;
-};
+    static const QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    return env;
+}
 
 // The real itogtest-qfile binary, run in dir.
-Run runQfile(const QStringList &args, const QString &dir)
+Run runQfile(const QStringList &args, const QString &dir,
+             const QProcessEnvironment &environment = testEnvironment())
 {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(QStringLiteral(QFILE_BINARY), args);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return fixture::run(QStringLiteral(QFILE_BINARY), args, dir, environment);
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -105,6 +131,59 @@ QStringList entries(const QString &dir)
 QByteArray tenNumbered()
 {
     return fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+}
+
+// Ten questions as a teacher writes them. The test window cuts off five of
+// them: the questions 2, 5 and 8 and the variants 3 В, 5 Г and 9 В.
+QList<fixture::Question> realistic()
+{
+    return {
+        {u"Какая река самая длинная в Европе?"_s, {u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s}, u"Б"_s},
+        {u"Какой химический элемент обозначается в таблице Менделеева символом Fe?"_s,
+         {u"Фтор"_s, u"Железо"_s, u"Фосфор"_s, u"Франций"_s}, u"Б"_s},
+        {u"Кто написал роман-эпопею «Война и мир»?"_s,
+         {u"Фёдор Достоевский"_s, u"Лев Толстой"_s, u"Иван Сергеевич Тургенев, автор «Записок охотника»"_s,
+          u"Антон Чехов"_s},
+         u"Б"_s},
+        {u"Сколько сантиметров в одном метре?"_s, {u"10"_s, u"100"_s, u"1000"_s, u"10 000"_s}, u"Б"_s},
+        {u"В каком году началась Великая Отечественная война Советского Союза против фашистской Германии?"_s,
+         {u"В 1939 году"_s, u"В 1941 году"_s, u"В 1943 году"_s, u"Ни в одном из этих лет война ещё не начиналась"_s},
+         u"Б"_s},
+        {u"Какая планета ближе всех к Солнцу?"_s, {u"Венера"_s, u"Марс"_s, u"Меркурий"_s, u"Земля"_s}, u"В"_s},
+        {u"Как называется самая высокая гора на Земле?"_s,
+         {u"Эльбрус"_s, u"Эверест (Джомолунгма)"_s, u"Монблан"_s, u"Килиманджаро"_s}, u"Б"_s},
+        {u"Какое из перечисленных ниже слов является наречием, а не прилагательным или глаголом?"_s,
+         {u"Быстрый"_s, u"Бежать"_s, u"Быстро"_s, u"Скорость"_s}, u"В"_s},
+        {u"Чему равна сумма углов треугольника?"_s,
+         {u"90 градусам"_s, u"180 градусам"_s, u"Ответ на этот вопрос зависит от вида треугольника"_s,
+          u"360 градусам"_s},
+         u"Б"_s},
+        {u"Кто первым полетел в космос?"_s,
+         {u"Юрий Гагарин"_s, u"Герман Титов"_s, u"Валентина Терешкова"_s, u"Алексей Леонов"_s}, u"А"_s},
+    };
+}
+
+// The text form of questions, one block of six lines each, blocks apart, so
+// that field f of question n stands at lineOf(n, f).
+QStringList textForm(const QList<fixture::Question> &questions)
+{
+    QStringList lines;
+    for (const fixture::Question &q : questions) {
+        if (!lines.isEmpty())
+            lines << QString();
+        lines << u"Вопрос: "_s + q.tekst;
+        for (int k = 0; k < 4; ++k)
+            lines << u"%1) %2"_s.arg(QChar(char16_t(0x0410 + k)), q.variants.at(k));
+        lines << u"Ответ: "_s + q.letter;
+    }
+    return lines;
+}
+
+// "вопрос 5, вариант «Г»" for field 4 of question 5.
+QString fieldOf(int n, int field)
+{
+    return field == 0 ? u"вопрос %1, текст вопроса"_s.arg(n)
+                      : u"вопрос %1, вариант «%2»"_s.arg(n).arg(QChar(char16_t(0x0410 + field - 1)));
 }
 
 }  // namespace
@@ -288,9 +367,9 @@ private Q_SLOTS:
         QTest::newRow("text on two lines") << inserted(lineOf(9, 1), u"продолжение вопроса"_s)
                                            << lineOf(9, 1) << u"непонятная строка"_s;
         QTest::newRow("Latin label") << with(lineOf(9, 1), u"A) Ответ 9.1"_s)
-                                     << lineOf(9, 1) << u"метка варианта «A» (U+0041) — латинская буква"_s;
+                                     << lineOf(9, 1) << u"метка варианта «A)»: «A» (U+0041) — латинская буква"_s;
         QTest::newRow("small label") << with(lineOf(9, 5), u"ответ: Б"_s)
-                                     << lineOf(9, 5) << u"пишите «Вопрос:» и «Ответ:» с заглавной буквы"_s;
+                                     << lineOf(9, 5) << u"«ответ:» — похоже на метку «Ответ:»"_s;
         QByteArray latin1 = with(lineOf(10, 2), u"Б) Ответ 10.2"_s);
         latin1.replace("10.2", "\xE0\xE1");
         QTest::newRow("not UTF-8") << latin1 << lineOf(10, 2) << u"строка не в кодировке UTF-8"_s;
@@ -329,6 +408,223 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), before);
     }
 
+    // A text saved in code page 1251 builds the same q.txt as its UTF-8
+    // original, with one note; a text in neither encoding is one error, not
+    // one a line.
+    void buildReadsTheEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("expected");  // the q.txt written; empty when refused
+        QTest::addColumn<QStringList>("errors");   // standard error, a part of each line
+        const QString note = u"вопросы.txt: файл прочитан в кодировке Windows-1251, а не UTF-8"_s;
+        const QString refused = u"Файл «q.txt» не записан и не изменён: 1 ошибка."_s;
+        const QStringList base = numberedLines(u"АБВГАБВГАБ"_s);
+
+        QTest::newRow("UTF-8") << utf8(base) << tenNumbered() << QStringList();
+        QTest::newRow("code page 1251") << cp1251(base) << tenNumbered() << QStringList{note};
+
+        // The letters and marks of the code page beyond ASCII, CRLF line ends.
+        QStringList marks = base;
+        marks.prepend(u"# Итоговый тест — «ёлки», №\u00A07"_s);
+        marks[lineOf(2, 0)] = u"Вопрос: Ёлка или ёж? Кто «колючее» — №\u00A01…"_s;
+        marks[lineOf(2, 3)] = u"В) Ёж"_s;
+        const QByteArray marksBuilt = qfile::build(utf8(marks)).bytes;
+        QVERIFY(!marksBuilt.isEmpty());
+        QVERIFY(marksBuilt != tenNumbered());
+        QTest::newRow("code page 1251, CRLF, ё, «», №") << cp1251(marks, "\r\n") << marksBuilt
+                                                       << QStringList{note};
+
+        QStringList wrong = base;
+        wrong[lineOf(4, 5) - 1] = u"Ответ: Д"_s;
+        QTest::newRow("code page 1251 with a mistake")
+            << cp1251(wrong) << QByteArray()
+            << QStringList{note, u"вопросы.txt, строка %1: буква ответа: «Д»"_s.arg(lineOf(4, 5)), refused};
+
+        QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+        const QByteArray wide = utf16(base.join(u'\n'));
+        QTest::newRow("UTF-16") << wide << QByteArray()
+                                << QStringList{u"строка 1: файл сохранён в кодировке UTF-16, а нужна UTF-8"_s, refused};
+
+        QStringList pasted = base;
+        pasted[lineOf(10, 2) - 1] = u"Б) Ответ 10.2 (из текста в 1251)"_s;
+        QByteArray mixed = utf8(pasted);
+        mixed.replace(u"Б) Ответ 10.2 (из текста в 1251)"_s.toUtf8(),
+                      cp1251({u"Б) Ответ 10.2 (из текста в 1251)"_s}, ""));
+        QTest::newRow("a line of code page 1251 among UTF-8")
+            << mixed << QByteArray()
+            << QStringList{u"строка %1: строка не в кодировке UTF-8"_s.arg(lineOf(10, 2)), refused};
+        mixed = utf8(base);
+        mixed.replace("Ответ 10.2", cp1251({u"Ответ"_s}, "") + " 10.2");
+        QTest::newRow("a word of code page 1251 in a UTF-8 line")
+            << mixed << QByteArray()
+            << QStringList{u"строка %1: строка не в кодировке UTF-8"_s.arg(lineOf(10, 2)), refused};
+        mixed = utf8(base);
+        mixed.replace(u"Вопрос: Вопрос 4"_s.toUtf8(), cp1251({u"Вопрос: Вопрос 4"_s}, ""));
+        QTest::newRow("a question line of code page 1251 among UTF-8")
+            << mixed << QByteArray()
+            << QStringList{u"строка %1: строка не в кодировке UTF-8"_s.arg(lineOf(4, 0)), refused};
+    }
+
+    void buildReadsTheEncoding()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, expected);
+        QFETCH(QStringList, errors);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"вопросы.txt"_s), text);
+        const Run run = runQfile({u"build"_s, u"вопросы.txt"_s}, dir.path());
+        QCOMPARE(run.status, expected.isEmpty() ? 1 : 0);
+        compareLines(linesOf(run.err), errors);
+        QCOMPARE(readFile(dir.filePath(u"q.txt"_s)), expected);
+    }
+
+    // A label mistyped is one error for its line; the lines after it are read
+    // as if it had been the label it resembles, so they add none.
+    void mistypedLabelIsOneError_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fifth letter") << lineOf(3, 4) << u"Д) Ответ 3.4"_s
+                                      << u"метка варианта «Д)»: «Д» (U+0414) — не буква варианта"_s;
+        QTest::newRow("Latin B") << lineOf(3, 2) << u"B) Ответ 3.2"_s << u"метка варианта «B)»: «B» (U+0042) — латинская буква"_s;
+        QTest::newRow("small letter") << lineOf(3, 3) << u"в) Ответ 3.3"_s << u"метка варианта «в)»: «в» (U+0432) — строчная буква; нужна заглавная «В»"_s;
+        QTest::newRow("dot for bracket") << lineOf(3, 1) << u"А. Ответ 3.1"_s
+                                         << u"метка варианта «А.»: после буквы варианта ставится скобка: «А) …»"_s;
+        QTest::newRow("answer without colon") << lineOf(3, 5) << u"Ответ Б"_s
+                                              << u"«Ответ» — похоже на метку «Ответ:»"_s;
+        QTest::newRow("answer with a dash") << lineOf(3, 5) << u"Ответ - В"_s << u"«Ответ -» — похоже на метку «Ответ:»"_s;
+        QTest::newRow("answer in capitals") << lineOf(10, 5) << u"ОТВЕТ: Б"_s << u"«ОТВЕТ:» — похоже на метку «Ответ:»"_s;
+        QTest::newRow("small question") << lineOf(3, 0) << u"вопрос: Вопрос 3"_s << u"«вопрос:» — похоже на метку «Вопрос:»"_s;
+        QTest::newRow("numbered question") << lineOf(3, 0) << u"Вопрос 3: Вопрос 3"_s
+                                           << u"«Вопрос 3:» — похоже на метку «Вопрос:»"_s;
+        QTest::newRow("question without colon") << lineOf(1, 0) << u"Вопрос Вопрос 1"_s
+                                                << u"«Вопрос» — похоже на метку «Вопрос:»"_s;
+    }
+
+    void mistypedLabelIsOneError()
+    {
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QStringList lines = numberedLines(u"АБВГАБВГАБ"_s);
+        lines[line - 1] = typed;
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"вопросы.txt"_s), utf8(lines));
+        const Run run = runQfile({u"build"_s, u"вопросы.txt"_s}, dir.path());
+        QCOMPARE(run.status, 1);
+        compareLines(linesOf(run.err), {u"вопросы.txt, строка %1: %2"_s.arg(line).arg(message),
+                                        u"Файл «q.txt» не записан и не изменён: 1 ошибка."_s});
+    }
+
+    // check, build and dump warn of each text the test window cuts off, with
+    // its question and field (and for build its line), and of none that fit;
+    // a warning changes neither the exit status nor what is written.
+    void fitWarnings_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("text");       // the questions, in the text form
+        QTest::addColumn<QList<QPoint>>("cut");     // (question, field) of each text cut off
+        const QList<QPoint> cut = {{2, 0}, {3, 3}, {5, 0}, {5, 4}, {8, 0}, {9, 3}};
+        const QByteArray realText = utf8(textForm(realistic()));
+        const QByteArray sample = readFile(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/questions.txt"_s);
+        QVERIFY(!sample.isEmpty());
+        QList<fixture::Question> full = realistic();
+        for (fixture::Question &q : full) {
+            q.tekst = QString(u'Ш').repeated(255);
+            for (QString &v : q.variants)
+                v = QString(u'Ш').repeated(50);
+        }
+        QList<QPoint> everyField;
+        for (int n = 1; n <= 10; ++n) {
+            for (int f = 0; f <= 4; ++f)
+                everyField << QPoint(n, f);
+        }
+        for (const QString &command : {u"check"_s, u"build"_s, u"dump"_s}) {
+            QTest::addRow("%s, realistic questions", qPrintable(command)) << command << realText << cut;
+            QTest::addRow("%s, the sample", qPrintable(command)) << command << sample << QList<QPoint>();
+        }
+        QTest::newRow("check, every field full") << u"check"_s << utf8(textForm(full)) << everyField;
+    }
+
+    void fitWarnings()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, text);
+        QFETCH(QList<QPoint>, cut);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"вопросы.txt"_s), text);
+        const qfile::BuildResult built = qfile::build(text);
+        QVERIFY2(built.problems.isEmpty(), qPrintable(joined(built.problems)));
+        if (command != u"build"_s)
+            writeFile(dir.filePath(u"q.txt"_s), built.bytes);
+
+        const Run run = runQfile(command == u"build"_s ? QStringList{command, u"вопросы.txt"_s}
+                                                        : QStringList{command},
+                                 dir.path());
+        QCOMPARE(run.status, 0);
+        QCOMPARE(readFile(dir.filePath(u"q.txt"_s)), built.bytes);
+
+        // Where each command puts a warning, and how the line begins.
+        QString prefix = u"  внимание: "_s;
+        QString output = run.out;
+        if (command == u"build"_s) {
+            prefix = u"вопросы.txt, строка %1: внимание: "_s;
+            output = run.err;
+            QVERIFY2(run.out.startsWith(u"Записан «q.txt»"_s), qPrintable(run.out));
+        } else if (command == u"dump"_s) {
+            prefix = u"# внимание: "_s;
+        } else {
+            QVERIFY2(run.out.startsWith(u"q.txt: в порядке"_s), qPrintable(run.out));
+        }
+        QStringList warnings;
+        for (const QString &line : linesOf(output)) {
+            if (line.contains(u"не помещается на экране"_s))
+                warnings << line;
+        }
+        QStringList expected;
+        for (const QPoint &p : cut) {
+            const QString start = prefix.contains(u"%1"_s) ? prefix.arg(lineOf(p.x(), p.y())) : prefix;
+            expected << start + fieldOf(p.x(), p.y()) + u": не помещается на экране: видно "_s;
+        }
+        QCOMPARE(warnings.size(), expected.size());
+        for (qsizetype i = 0; i < warnings.size(); ++i)
+            QVERIFY2(warnings.at(i).startsWith(expected.at(i)), qPrintable(warnings.at(i) + u'\n' + expected.at(i)));
+        if (command == u"build"_s)
+            QCOMPARE(linesOf(run.err).size(), cut.size());
+    }
+
+    // The tool measures off screen whatever the terminal has: no display at
+    // all, or one that cannot be reached.
+    void fitWarningsWithoutADisplay_data()
+    {
+        QTest::addColumn<QString>("display");  // empty: none set
+        QTest::newRow("no display") << QString();
+        QTest::newRow("a display that is not there") << u":4711"_s;
+    }
+
+    void fitWarningsWithoutADisplay()
+    {
+        QFETCH(QString, display);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"q.txt"_s), fixture::file(realistic()));
+        QProcessEnvironment env = testEnvironment();
+        for (const QString &name : {u"QT_QPA_PLATFORM"_s, u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s})
+            env.remove(name);
+        if (!display.isEmpty())
+            env.insert(u"DISPLAY"_s, display);
+        const Run bare = runQfile({u"check"_s}, dir.path(), env);
+        const Run usual = runQfile({u"check"_s}, dir.path());
+        QCOMPARE(bare.status, 0);
+        QCOMPARE(bare.err, QString());
+        QCOMPARE(bare.out, usual.out);
+        QCOMPARE(linesOf(bare.out).size(), 7);
+    }
+
     // The new q.txt takes the old one's place by a rename: a second name of
     // the old file still sees the old bytes, and no temporary file is left.
     void buildReplacesTheFileWhole()
@@ -357,7 +653,7 @@ private Q_SLOTS:
 
         QTest::newRow("well formed") << good << QStringList();
         QTest::newRow("empty") << QByteArray()
-                               << QStringList{u"файл пуст (0 байт): тест закончится без сообщения на первом же вопросе"_s};
+                               << QStringList{u"файл пуст (0 байт): на первом же вопросе тест скажет, что файл вопросов пуст, и закончится"_s};
         QTest::newRow("4000 bytes") << good.left(4000) << QStringList{
             u"длина файла 4000 байт, а нужно 4560 (10 вопросов по 456 байт); недостающие байты тест читает как пробелы"_s,
             u"вопрос 9: запись обрезана концом файла: в ней 352 байта из 456"_s,

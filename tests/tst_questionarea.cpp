@@ -27,6 +27,21 @@ QWidget *control(const QuestionArea &area, int field)
     return field == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[field - 1];
 }
 
+// The question area on a window on screen, in the test window's font.
+struct Stand
+{
+    QWidget window;
+    QuestionArea area;
+
+    Stand()
+    {
+        window.setFont(platform::defaultFormFont());
+        window.resize(400, 500);
+        area = windows::addQuestionArea(&window);
+        window.show();
+    }
+};
+
 }  // namespace
 
 class TestQuestionArea : public QObject
@@ -37,6 +52,8 @@ private slots:
     void edgeOfFitting_data();
     void edgeOfFitting();
     void shortTextsFit();
+    void visibleLengthEndsWhereTheScreenDoes_data();
+    void visibleLengthEndsWhereTheScreenDoes();
 };
 
 void TestQuestionArea::edgeOfFitting_data()
@@ -58,12 +75,9 @@ void TestQuestionArea::edgeOfFitting()
     QFETCH(int, field);
     QFETCH(QString, unit);
 
-    QWidget stand;
-    stand.setFont(platform::defaultFormFont());
-    stand.resize(400, 500);
-    const QuestionArea area = windows::addQuestionArea(&stand);
-    stand.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&stand));
+    Stand stand;
+    const QuestionArea &area = stand.area;
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
 
     auto cutAt = [&](const QString &text) {
         area.show(textsWith(field, text));
@@ -94,6 +108,54 @@ void TestQuestionArea::shortTextsFit()
     texts.variants = {u"Дунай"_s, u"Волга"_s, u""_s, u"Урал"_s};
     const auto cut = windows::cutOff(texts);
     QCOMPARE(cut, (std::array<bool, 5>{}));
+}
+
+void TestQuestionArea::visibleLengthEndsWhereTheScreenDoes_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("long question") << 0 << u"В каком году началась Великая Отечественная война Советского "
+                                          u"Союза против фашистской Германии?"_s << true;
+    QTest::newRow("question of 71") << 0 << u"Какой химический элемент обозначается в таблице Менделеева "
+                                           u"символом Fe?"_s << true;
+    QTest::newRow("question that fits") << 0 << u"Как называется самая высокая гора на Земле?"_s << false;
+    QTest::newRow("variant of 49") << 3 << u"Иван Сергеевич Тургенев, автор «Записок охотника»"_s << true;
+    QTest::newRow("variant just over") << 4 << u"Ни в одном из этих лет война ещё не начиналась"_s << true;
+    QTest::newRow("variant that fits") << 2 << u"Эверест (Джомолунгма)"_s << false;
+}
+
+// The count of characters shown whole: the last of them is seen on screen,
+// the one after the next is not, and one more fits no longer.
+void TestQuestionArea::visibleLengthEndsWhereTheScreenDoes()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+
+    const qsizetype visible = windows::visibleLengths(textsWith(field, text))[field];
+    QCOMPARE(visible < text.size(), cut);
+    if (!cut) {
+        QCOMPARE(visible, text.size());
+        return;
+    }
+    QVERIFY2(visible > 30, qPrintable(QString::number(visible)));
+    QCOMPARE(windows::cutOff(textsWith(field, text.first(visible)))[field], false);
+    QCOMPARE(windows::cutOff(textsWith(field, text.first(visible + 1)))[field], true);
+
+    Stand stand;
+    const QuestionArea &area = stand.area;
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
+    const auto shotWith = [&](qsizetype at, QChar c) {
+        QString changed = text;
+        changed[at] = c;
+        area.show(textsWith(field, changed));
+        return control(area, field)->grab().toImage();
+    };
+    QVERIFY2(shotWith(visible - 1, u'Ж') != shotWith(visible - 1, u'О'),
+             "the last character counted visible is not seen");
+    if (visible + 1 < text.size())
+        QCOMPARE(shotWith(visible + 1, u'Ж'), shotWith(visible + 1, u'О'));
 }
 
 QTEST_MAIN(TestQuestionArea)

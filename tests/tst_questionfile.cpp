@@ -120,7 +120,7 @@ private Q_SLOTS:
         const auto end = endedBy(1);
         QVERIFY(end.has_value());
         QCOMPARE(end->status, 1);
-        QVERIFY(!end->showDialog);
+        QVERIFY(end->showDialog);
         QVERIFY(end->report.contains(QDir::toNativeSeparators(dir.qtxt())));
         // The missing file is left behind, empty.
         QVERIFY(QFile::exists(dir.qtxt()));

@@ -9,16 +9,27 @@
 #include "windows/frmbegin.h"
 #include "windows/frminstr.h"
 #include "windows/frmtest.h"
+#include "windows/questionarea.h"
 #include "windows/resources.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using windows::frmBegin;
@@ -29,6 +40,36 @@ using namespace driver;
 namespace {
 
 const QString kResultText = u"Количество ваших правильных ответов"_s;
+
+// What the program writes to standard error between its making and take().
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (file_.open())
+            ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { take(); }
+
+    QString take()
+    {
+        if (saved_ < 0)
+            return {};
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll());
+    }
+
+private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 }  // namespace
 
@@ -55,6 +96,11 @@ private slots:
     void textsArePlain();
     void noLengthLimit();
     void longQuestionShowsItsStart();
+    void nextQuestionShowsItsStart();
+    void cutTextIsOfferedWhole();
+    void everyStudentSeesTheirResult();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void endButtonEndsAtOnce();
     void emptyQuestionFileEndsTheProgram_data();
     void emptyQuestionFileEndsTheProgram();
@@ -406,6 +452,216 @@ void TestWindows::longQuestionShowsItsStart()
     QVERIFY(text1->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 10);
 }
 
+// Dark pixels in the left part of the question box, where its text begins.
+int inkAtStart(QLineEdit *box)
+{
+    const QImage shot = box->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 4; x < 60; ++x)
+            ink += qGray(shot.pixel(x, y)) < 100;
+    return ink;
+}
+
+// The student scrolls a long question to its end; the next question, long or
+// short, still shows its first letters at the left of the box.
+void TestWindows::nextQuestionShowsItsStart()
+{
+    fixture::WorkDir dir;
+    const QString spaces(140, u' ');
+    QList<fixture::Question> questions = fixture::numbered(u"АААААААААА"_s);
+    questions[0].tekst = u"ШШШШШШШШ"_s + spaces + u"конец"_s;
+    questions[1].tekst = u"ЖЖЖЖЖЖЖЖ"_s + spaces + u"."_s;
+    questions[2].tekst = u"ЖЖЖЖЖЖЖЖ"_s;
+    dir.writeQ(fixture::file(questions));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    auto *text1 = control<QLineEdit>(test, u"Text1"_s);
+
+    for (int n = 1; n <= 3; ++n) {
+        click(test, u"cmdQuest"_s);
+        QCOMPARE(text1->text(), questions[n - 1].tekst.trimmed());
+        QVERIFY2(inkAtStart(text1) > 40, qPrintable(u"question %1 is not shown from its start"_s.arg(n)));
+        QTest::keyClick(text1, Qt::Key_End);
+        if (n < 3)
+            QVERIFY2(inkAtStart(text1) < 10, "the End key did not scroll the long question");
+        click(test, u"cmdFix"_s);
+    }
+}
+
+// A question or a variant too long for its control: the tooltip the student
+// gets by pointing at it, and the description a screen reader gives, hold the
+// whole text; a next question that fits has neither.
+void TestWindows::cutTextIsOfferedWhole()
+{
+    fixture::WorkDir dir;
+    QList<fixture::Question> questions = fixture::numbered(u"АААААААААА"_s);
+    questions[0].tekst = u"Какой из городов <b>России</b> & её соседей стоит на берегу "_s
+                         u"самого глубокого озера мира, и как называется это озеро?"_s;
+    questions[0].variants[2] = u"Иркутск на Ангаре, в шестидесяти километрах от Байкала"_s.left(50);
+    dir.writeQ(fixture::file(questions));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    test->show();
+    QVERIFY(QTest::qWaitForWindowExposed(test));
+
+    // What the tooltip shown on pointing at the control reads, or nothing.
+    const auto tooltipOf = [](QWidget *w) {
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w, &help);
+        // A control without a tooltip leaves the event to its window.
+        if (!help.isAccepted() || !QToolTip::isVisible())
+            return QString();
+        return QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    };
+    const auto description = [](QWidget *w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    QWidget *const shown[5] = {control(test, u"Text1"_s), control(test, u"Op1"_s), control(test, u"Op2"_s),
+                               control(test, u"Op3"_s), control(test, u"Op4"_s)};
+    // Whole texts need no description: the options' names say letter and text.
+    const QString own[5];
+
+    click(test, u"cmdQuest"_s);
+    const QString whole[5] = {questions[0].tekst, questions[0].variants[0], questions[0].variants[1],
+                              questions[0].variants[2], questions[0].variants[3]};
+    QuestionTexts texts{whole[0], {whole[1], whole[2], whole[3], whole[4]}};
+    QCOMPARE(windows::cutOff(texts), (std::array<bool, 5>{true, false, false, true, false}));
+    for (int i = 0; i < 5; ++i) {
+        const bool cut = i == 0 || i == 3;
+        QCOMPARE(tooltipOf(shown[i]), cut ? whole[i] : QString());
+        QCOMPARE(description(shown[i]), cut ? whole[i] : own[i]);
+    }
+    click(test, u"cmdFix"_s);
+    click(test, u"cmdQuest"_s);
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(tooltipOf(shown[i]), QString());
+        QCOMPARE(description(shown[i]), own[i]);
+    }
+}
+
+// Students one after another in the same test window, each with Start, ten
+// questions and Total: after each total the strip shows that student's result
+// line whole at its bottom, with the name line above it, as a screen shows it.
+void TestWindows::everyStudentSeesTheirResult()
+{
+    fixture::WorkDir dir;
+    const QString correct = u"АБВГАБВГАБ"_s;
+    dir.writeQ(fixture::file(fixture::numbered(correct)));
+    windows::FrmTest *test = openTest(u"Иванов Пётр"_s);
+    QVERIFY(test);
+    auto *P2 = control<platform::PictureBox>(test, u"P2"_s);
+    const QRect inner = P2->contentsRect();
+
+    // Where the text's picture, printed alone at the top of a strip like P2,
+    // stands in what the strip shows, in logical pixels; -1 when it is not
+    // there whole.
+    const int dpr = qRound(P2->devicePixelRatioF());
+    const int band = qCeil(QFontMetricsF(P2->font(), &P2->image()).height());
+    const auto rowOf = [&](const QString &text, const QImage &shown) {
+        platform::PictureBox alone;
+        alone.setBorder(platform::PictureBox::Border::Flat);
+        alone.resize(P2->size());
+        alone.setBackColor(platform::kSystemWindowBackground);
+        alone.setForeColor(platform::kSystemWindowText);
+        alone.setFont(P2->font());
+        alone.print(text);
+        const QImage line = alone.image().copy(0, 0, inner.width() * dpr, band * dpr);
+        for (int top = 0; top + band <= inner.height(); ++top)
+            if (shown.copy(0, top * dpr, inner.width() * dpr, band * dpr) == line)
+                return top;
+        return -1;
+    };
+
+    QStringList printed;
+    const QList<int> counts = {10, 4, 7};
+    for (const int count : counts) {
+        click(test, u"cmdBegin"_s);
+        for (int n = 1; n <= 10; ++n) {
+            click(test, u"cmdQuest"_s);
+            // The first `count` answers are right, the others wrong.
+            const int k = int(u"АБВГ"_s.indexOf(correct.at(n - 1))) + 1;
+            click(test, u"Op%1"_s.arg(n <= count ? k : k % 4 + 1));
+            click(test, u"cmdFix"_s);
+        }
+        click(test, u"cmdItog"_s);
+        const QString result = kResultText + u' ' + QString::number(count) + u' ';
+        printed << u"Иванов Пётр"_s << result;
+
+        const QImage shown = P2->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                                 .copy(QRect(inner.topLeft() * dpr, inner.size() * dpr));
+        const int top = rowOf(result, shown);
+        QVERIFY2(top >= 0, qPrintable(u"the result %1 is not on screen"_s.arg(count)));
+        QVERIFY(top + band <= inner.height());
+        QVERIFY2(rowOf(u"Иванов Пётр"_s, shown) >= 0, "the name is not on screen");
+        QVERIFY(rowOf(u"Иванов Пётр"_s, shown) < top);
+    }
+    // Nothing printed is lost: the strip and a screen reader still have every line.
+    QCOMPARE(P2->printedLines(), printed);
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(P2);
+    QVERIFY(read);
+    QCOMPARE(read->text(QAccessible::Value), printed.join(u'\n'));
+}
+
+void TestWindows::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+// Through the three windows by keyboard: Enter presses the button that has
+// the focus; in the name box and the question box it presses nothing; a held
+// Enter presses once.
+void TestWindows::enterPressesTheFocusedButton()
+{
+    QFETCH(int, key);
+    const auto enter = [key](QWidget *w) {
+        const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(w, Qt::Key(key), keypad);
+    };
+    const auto focused = [](QWidget *form, const QString &name) {
+        QWidget *w = control(form, name);
+        w->setFocus(Qt::TabFocusReason);
+        return w;
+    };
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"БВАГАБВГАГ"_s)));
+    windows::FrmBegin &begin = frmBegin().show();
+    type(begin.txtName(), u"Иванов"_s);
+    enter(begin.txtName());
+    QVERIFY(!frmInstr().loaded());
+    enter(focused(&begin, u"cmdRead"_s));
+    QVERIFY(frmInstr().loaded());
+    enter(focused(frmInstr().loaded(), u"cmdInstr"_s));
+    windows::FrmTest *test = frmTest().loaded();
+    QVERIFY(test);
+    const auto *P2 = control<platform::PictureBox>(test, u"P2"_s);
+
+    enter(focused(test, u"cmdBegin"_s));
+    QCOMPARE(P2->printedLines(), QStringList{u"Иванов"_s});
+    enter(focused(test, u"cmdQuest"_s));
+    QCOMPARE(control<QLineEdit>(test, u"Text1"_s)->text(), u"Вопрос 1"_s);
+    QVERIFY(!control(test, u"cmdQuest"_s)->isEnabled());
+    enter(focused(test, u"Text1"_s));
+    QCOMPARE(test->state().nomer, qint16(1));
+    QVERIFY(!control(test, u"cmdQuest"_s)->isEnabled());
+
+    click(test, u"Op2"_s);
+    QWidget *fix = focused(test, u"cmdFix"_s);
+    for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, u"\r"_s, repeat);
+        QApplication::sendEvent(fix, &press);
+    }
+    QCOMPARE(test->state().kolPrav, qint16(1));
+    QVERIFY(control(test, u"cmdQuest"_s)->isEnabled());
+
+    enter(focused(test, u"cmdItog"_s));
+    QCOMPARE(P2->printedLines().size(), 2);
+    enter(focused(test, u"cmdEnd"_s));
+    QCOMPARE(platform::endStatus(), std::optional<int>(0));
+}
+
 void TestWindows::endButtonEndsAtOnce()
 {
     fixture::WorkDir dir;
@@ -435,11 +691,20 @@ void TestWindows::emptyQuestionFileEndsTheProgram()
     windows::FrmTest *test = openTest(u"Ученик"_s);
     QVERIFY(test);
     click(test, u"cmdBegin"_s);
+    StderrCapture err;
     click(test, u"cmdQuest"_s);
+    const QString said = err.take();
 
     QCOMPARE(platform::endStatus(), std::optional<int>(1));
     QVERIFY(visibleWindows().isEmpty());
-    QVERIFY(dialogs_.isEmpty());
+    // One box that names the file by its full path and says what to do, and
+    // the same line on standard error.
+    QCOMPARE(dialogs_.size(), 1);
+    const QString box = dialogs_.first();
+    QVERIFY2(box.contains(u"«"_s + dir.qtxt() + u"»"_s), qPrintable(box));
+    QVERIFY2(box.contains(missing ? u"нет файла вопросов"_s : u"файл вопросов"_s), qPrintable(box));
+    QVERIFY2(box.contains(u"Попросите учителя"_s), qPrintable(box));
+    QCOMPARE(said, box + u'\n');
     QVERIFY(QFile::exists(dir.qtxt()));
     QCOMPARE(dir.readQ(), QByteArray());
 }

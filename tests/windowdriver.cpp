@@ -35,11 +35,25 @@ void type(QWidget *box, const QString &text)
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+namespace {
+
+// Deletes what was closed, then delivers whatever else is waiting. Only a
+// delivery of every kind to every receiver drops the entries that deleted
+// objects leave in the thread's list of posted events; without it the list
+// grows with every window made, and each deletion searches all of it.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
+
+}  // namespace
+
 bool closeBox(QWidget *form)
 {
     QPointer<QWidget> guard(form);
     form->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     return guard.isNull();
 }
 
@@ -48,7 +62,7 @@ void closeAll()
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<platform::Form *>(w))
             w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
     platform::resetEndStatus();
 }
 

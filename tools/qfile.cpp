@@ -1,16 +1,22 @@
-// itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz.
+// itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz,
+// and makes a menu entry that starts the quiz in one class's questions folder.
+
+#include "launcher.h"
 
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
+#include "windows/fitcheck.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +36,7 @@ const QString kUsage =
     u"  itogtest-qfile build ВОПРОСЫ.txt [-o q.txt]  собрать q.txt из текста вопросов\n"
     u"  itogtest-qfile dump [q.txt]                  показать q.txt тем же текстом вопросов\n"
     u"  itogtest-qfile check [q.txt]                 проверить q.txt\n"
+    u"  itogtest-qfile launcher ПАПКА КЛАСС          ярлык теста в меню для класса (--remove — убрать)\n"
     u"  itogtest-qfile КОМАНДА --help                подробнее о команде\n"
     u"\n"
     u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
@@ -58,6 +65,10 @@ const QString kBuildHelp =
     u"выводится с номером строки. Файл пишется через временный файл в той же папке,\n"
     u"поэтому q.txt всегда либо прежний, либо целиком новый.\n"
     u"\n"
+    u"Текст, сохранённый в кодировке Windows-1251, тоже читается, с одной строкой об этом.\n"
+    u"Для текста, который в окне теста виден не целиком, выводится предупреждение:\n"
+    u"сколько символов видно и где видимая часть кончается. Файл при этом записывается.\n"
+    u"\n"
     u"Пример:\n"
     u"  itogtest-qfile build вопросы.txt -o q.txt\n"
     u"\n"
@@ -70,6 +81,7 @@ const QString kDumpHelp =
     u"Выводит q.txt тем же текстом вопросов, который понимает build, без пробелов,\n"
     u"которыми поля дополнены до своей ширины. Для правильного файла build из этого\n"
     u"текста даёт те же байты. Проблемы, которые находит check, выводятся комментариями.\n"
+    u"Текст, который в окне теста виден не целиком, отмечен комментарием «# внимание».\n"
     u"В тексте ␣ — пробел в начале поля, ␀…␟ и ␡ — управляющие байты, � — байт 0x98.\n"
     u"\n"
     u"Пример:\n"
@@ -86,11 +98,35 @@ const QString kCheckHelp =
     u"выводится с номером вопроса и полем, для короткого файла — и то, что покажет тест:\n"
     u"недостающие байты он читает как пробелы.\n"
     u"\n"
+    u"Кроме того, для каждого текста, который окно теста показывает не целиком, выводится\n"
+    u"предупреждение «внимание: …»; на код завершения оно не влияет.\n"
+    u"\n"
     u"Пример:\n"
     u"  itogtest-qfile check q.txt\n"
     u"\n"
     u"Коды завершения: 0 — файл в порядке; 1 — есть проблемы; 2 — файл не прочитать\n"
     u"или неверная команда.\n"_s;
+
+const QString kLauncherHelp =
+    u"itogtest-qfile launcher ПАПКА КЛАСС [--all-users]\n"
+    u"itogtest-qfile launcher --remove ПАПКА КЛАСС [--all-users]\n"
+    u"\n"
+    u"Делает в меню ярлык «Итоговый тест — КЛАСС», который запускает тест в ПАПКЕ:\n"
+    u"ученики класса получают вопросы из ПАПКА/q.txt. Сначала q.txt проверяется, как\n"
+    u"командой check, и при любой проблеме ярлык не делается. Ярлык пишется в\n"
+    u"~/.local/share/applications (или $XDG_DATA_HOME/applications) и виден только этой\n"
+    u"учётной записи; права root не нужны. Повторный запуск для той же папки и того же\n"
+    u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"
+    u"\n"
+    u"  --remove     убрать ярлык этой папки и этого класса\n"
+    u"  --all-users  ярлык для всех учётных записей, в /usr/local/share/applications;\n"
+    u"               только от имени root (через sudo)\n"
+    u"\n"
+    u"Пример:\n"
+    u"  itogtest-qfile launcher ~/тесты/9А 9А\n"
+    u"\n"
+    u"Коды завершения: 0 — ярлык записан или удалён; 1 — в q.txt проблемы, ярлык\n"
+    u"не записан; 2 — q.txt не прочитать, ярлык не записать или неверная команда.\n"_s;
 
 void put(std::FILE *stream, const QString &text)
 {
@@ -218,6 +254,8 @@ int runBuild(const QStringList &args)
     if (!readFile(input, text))
         return kFailure;
     const qfile::BuildResult result = qfile::build(text);
+    if (!result.note.isEmpty())
+        err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
         for (const qfile::Problem &problem : result.problems)
             err(u"%1, строка %2: %3\n"_s.arg(shown(input)).arg(problem.line).arg(problem.message));
@@ -230,6 +268,10 @@ int runBuild(const QStringList &args)
     if (!writeFile(output, result.bytes))
         return kFailure;
     out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output)).arg(result.bytes.size()));
+    for (const qfile::Finding &cut : windows::fitFindings(result.bytes)) {
+        const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input)).arg(line).arg(qfile::describe(cut)));
+    }
     return kOk;
 }
 
@@ -242,8 +284,26 @@ int runDump(const QStringList &args)
     QByteArray bytes;
     if (!readFile(path, bytes))
         return kFailure;
-    out(qfile::dump(bytes));
+    out(qfile::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
+}
+
+// The problems check found in the q.txt at path, under a line that counts them.
+void listProblems(const QString &path, const QList<qfile::Finding> &findings, void (*print)(const QString &))
+{
+    const auto n = findings.size();
+    print(u"%1: %2 %3:\n"_s.arg(shown(path))
+              .arg(n)
+              .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
+    for (const qfile::Finding &finding : findings)
+        print(u"  "_s + qfile::describe(finding) + u'\n');
+}
+
+// A text the test window cuts off is a warning: the quiz still runs.
+void listCutTexts(QByteArrayView bytes, void (*print)(const QString &))
+{
+    for (const qfile::Finding &cut : windows::fitFindings(bytes))
+        print(u"  внимание: "_s + qfile::describe(cut) + u'\n');
 }
 
 int runCheck(const QStringList &args)
@@ -256,24 +316,116 @@ int runCheck(const QStringList &args)
     if (!readFile(path, bytes))
         return kFailure;
     const QList<qfile::Finding> findings = qfile::check(bytes);
-    if (findings.isEmpty()) {
+    if (findings.isEmpty())
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
+    else
+        listProblems(path, findings, out);
+    listCutTexts(bytes, out);
+    return findings.isEmpty() ? kOk : kProblems;
+}
+
+int runLauncher(const QStringList &args)
+{
+    bool remove = false;
+    bool allUsers = false;
+    bool options = true;
+    QStringList given;
+    for (const QString &arg : args) {
+        if (options && arg == u"--"_s)
+            options = false;
+        else if (options && arg == u"--remove"_s)
+            remove = true;
+        else if (options && arg == u"--all-users"_s)
+            allUsers = true;
+        else if (options && arg.startsWith(u'-') && arg.size() > 1)
+            return usageError(u"неизвестный ключ «%1»"_s.arg(arg), kLauncherHelp);
+        else
+            given << arg;
+    }
+    if (given.size() != 2)
+        return usageError(u"нужны папка и название класса, а указано %1"_s.arg(given.size()), kLauncherHelp);
+    const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
+    const QString className = given.at(1).trimmed();
+    for (const QString &why : {launcher::classRefusal(className), launcher::folderRefusal(folder)}) {
+        if (!why.isEmpty()) {
+            err(u"itogtest-qfile: %1; ярлык не %2.\n"_s.arg(why, remove ? u"удалён"_s : u"записан"_s));
+            return kFailure;
+        }
+    }
+    if (allUsers && ::geteuid() != 0) {
+        err(u"itogtest-qfile: --all-users — только от имени root, например: sudo itogtest-qfile launcher "
+            u"--all-users …\n"_s);
+        return kFailure;
+    }
+    const QString dir = allUsers ? launcher::systemFolder() : launcher::userFolder();
+    const QString path = dir + u'/' + launcher::fileName(folder, className);
+    const QString name = launcher::menuName(className);
+
+    if (remove) {
+        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
+            out(u"Ярлыка «%1» для папки «%2» нет, убирать нечего (%3).\n"_s.arg(name, shown(folder), shown(path)));
+            return kOk;
+        }
+        if (!QFile::remove(path)) {
+            err(u"itogtest-qfile: не удаётся удалить «%1»\n"_s.arg(shown(path)));
+            return kFailure;
+        }
+        out(u"Ярлык «%1» убран: %2\n"_s.arg(name, shown(path)));
         return kOk;
     }
-    const auto n = findings.size();
-    out(u"%1: %2 %3:\n"_s.arg(shown(path))
-            .arg(n)
-            .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-    for (const qfile::Finding &finding : findings)
-        out(u"  "_s + qfile::describe(finding) + u'\n');
-    return kProblems;
+
+    // The class gets the questions only if the quiz can read them all.
+    if (!QFileInfo(folder).isDir()) {
+        err(u"itogtest-qfile: нет папки «%1»; ярлык не записан.\n"_s.arg(shown(folder)));
+        return kFailure;
+    }
+    const QString qtxt = folder + u"/q.txt"_s;
+    QByteArray bytes;
+    if (!readFile(qtxt, bytes)) {
+        err(u"Ярлык не записан: сначала положите в папку q.txt (itogtest-qfile build).\n"_s);
+        return kFailure;
+    }
+    const QList<qfile::Finding> findings = qfile::check(bytes);
+    if (!findings.isEmpty()) {
+        listProblems(qtxt, findings, err);
+        err(u"Ярлык не записан: сначала исправьте q.txt.\n"_s);
+        return kProblems;
+    }
+    const QString program = launcher::quizProgram();
+    if (const QString why = launcher::programRefusal(program); !why.isEmpty()) {
+        err(u"itogtest-qfile: %1; ярлык не записан.\n"_s.arg(why));
+        return kFailure;
+    }
+    const bool newFolder = !QFileInfo::exists(dir);
+    if (!QDir().mkpath(dir)) {
+        err(u"itogtest-qfile: не удаётся создать папку «%1»; ярлык не записан.\n"_s.arg(shown(dir)));
+        return kFailure;
+    }
+    // Every account must read an entry for all users, whatever root's umask.
+    constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (allUsers && newFolder)
+        QFile::setPermissions(dir, kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    const bool replacing = QFileInfo::exists(path);
+    if (!writeFile(path, launcher::entryText(folder, className, program).toUtf8()))
+        return kFailure;
+    if (allUsers)
+        QFile::setPermissions(path, kReadable);
+    out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
+        name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
+    listCutTexts(bytes, out);
+    return kOk;
 }
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The texts are measured on the test window's own controls, which takes a
+    // QApplication; off screen unless told otherwise, so the tool needs no
+    // display and gives the same answer in any terminal.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())
@@ -285,6 +437,8 @@ int main(int argc, char *argv[])
         return wantsHelp(args) ? (out(kDumpHelp), kOk) : runDump(args);
     if (command == u"check"_s)
         return wantsHelp(args) ? (out(kCheckHelp), kOk) : runCheck(args);
+    if (command == u"launcher"_s)
+        return wantsHelp(args) ? (out(kLauncherHelp), kOk) : runLauncher(args);
     if (command == u"--help"_s || command == u"-h"_s || command == u"help"_s) {
         out(kUsage);
         return kOk;

@@ -79,6 +79,8 @@ FrmTest::FrmTest()
     P2_->setAccessibleName(QStringLiteral("Результаты"));
     P2_->setForeColor(platform::kSystemWindowText);
     P2_->setBackColor(platform::kSystemWindowBackground);
+    // Every student of a run sees their own lines, however many came before.
+    P2_->setScrollsAtBottom(true);
 
     cmdEnd_ = platform::addButton(this, QStringLiteral("Конец"), kCmdEnd);
     cmdEnd_->setObjectName(QStringLiteral("cmdEnd"));

@@ -64,6 +64,15 @@ QString variantName(int k, const QString &text)
     return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
 }
 
+// A control that cuts its text off offers the whole of it: as a tooltip, kept
+// as typed and wrapped to the screen, and as its accessible description.
+void offerWhole(QWidget *control, const QString &text, bool cut)
+{
+    control->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped())
+                            : QString());
+    control->setAccessibleDescription(cut ? text : QString());
+}
+
 }  // namespace
 
 void QuestionArea::show(const QuestionTexts &texts) const
@@ -75,6 +84,11 @@ void QuestionArea::show(const QuestionTexts &texts) const
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
         Op[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
     }
+    // The options' names say their letters, so only a cut text has a description.
+    const std::array<bool, kTexts> cut = cutOff();
+    offerWhole(Text1, texts.tekst, cut[0]);
+    for (int k = 0; k < 4; ++k)
+        offerWhole(Op[k], texts.variants[k], cut[k + 1]);
 }
 
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
@@ -97,13 +111,51 @@ QuestionArea addQuestionArea(QWidget *parent)
     return area;
 }
 
+// A hidden stand-in of the test window for measuring.
+QuestionArea measuringArea(QWidget &stand)
+{
+    stand.setFont(platform::defaultFormFont());
+    return addQuestionArea(&stand);
+}
+
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
 {
     QWidget stand;
-    stand.setFont(platform::defaultFormFont());
-    const QuestionArea area = addQuestionArea(&stand);
+    const QuestionArea area = measuringArea(stand);
     area.show(texts);
     return area.cutOff();
+}
+
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
+{
+    QWidget stand;
+    const QuestionArea area = measuringArea(stand);
+    const auto cutAt = [&](int i, qsizetype n) {
+        QuestionTexts probe = texts;
+        probe.text(i).truncate(n);
+        area.show(probe);
+        return area.cutOff()[std::size_t(i)];
+    };
+    std::array<qsizetype, QuestionArea::kTexts> visible{};
+    area.show(texts);
+    const std::array<bool, QuestionArea::kTexts> cut = area.cutOff();
+    for (int i = 0; i < QuestionArea::kTexts; ++i) {
+        const qsizetype length = texts.text(i).size();
+        if (!cut[std::size_t(i)]) {
+            visible[std::size_t(i)] = length;
+            continue;
+        }
+        // A longer start of a text is never narrower, so the longest start
+        // that fits is found by halving: fits holds one, cuts one that does not.
+        qsizetype fits = 0;
+        qsizetype cuts = length;
+        while (cuts - fits > 1) {
+            const qsizetype middle = fits + (cuts - fits) / 2;
+            (cutAt(i, middle) ? cuts : fits) = middle;
+        }
+        visible[std::size_t(i)] = fits;
+    }
+    return visible;
 }
 
 }  // namespace windows

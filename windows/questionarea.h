@@ -25,7 +25,8 @@ struct QuestionArea
     std::array<platform::OptionButton *, 4> Op{};
 
     // Puts the texts on display as the test window does, each control showing
-    // its text from the first character.
+    // its text from the first character. A text that is cut off is offered
+    // whole as its control's tooltip and accessible description.
     void show(const QuestionTexts &texts) const;
 
     // For each of the five texts on display: true when its control cuts it off.
@@ -39,5 +40,10 @@ QuestionArea addQuestionArea(QWidget *parent);
 // Which of the texts the test window would cut off, measured on hidden
 // controls of its own. Needs a QApplication.
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts);
+
+// For each of the texts: how many of its first characters the test window
+// shows whole, which is its whole length when it is not cut off. Needs a
+// QApplication.
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts);
 
 }  // namespace windows

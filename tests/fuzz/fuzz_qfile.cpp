@@ -3,6 +3,7 @@
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(built.bytes.isEmpty() != built.problems.isEmpty());
     if (built.problems.isEmpty()) {
         check(built.bytes.size() == qfile::kFileLength);
+        check(built.fieldLines.size() == qfile::kQuestions);
+        for (const auto &lines : built.fieldLines)
+            check(std::all_of(lines.begin(), lines.end(), [](int line) { return line > 0; }));
         check(qfile::check(built.bytes).isEmpty());
         const qfile::BuildResult again = qfile::build(qfile::dump(built.bytes).toUtf8());
         check(again.problems.isEmpty() && again.bytes == built.bytes);
