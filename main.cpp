@@ -1,11 +1,32 @@
+#include "platform/commandline.h"
 #include "platform/events.h"
 #include "windows/frmbegin.h"
 #include "windows/resources.h"
 
 #include <QApplication>
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kHelp =
+    u"itogtest — итоговый тест из десяти вопросов с четырьмя вариантами ответа.\n"
+    u"\n"
+    u"  itogtest            открыть окно регистрации и начать тест\n"
+    u"  itogtest --help     показать эту справку\n"
+    u"  itogtest --version  показать версию\n"
+    u"\n"
+    u"Вопросы тест читает из файла q.txt в текущей папке; ярлык «Итоговый тест»\n"
+    u"в меню запускает его в папке вопросов (после установки пакета — /etc/itogtest).\n"
+    u"Файл q.txt собирает и проверяет программа itogtest-qfile.\n"_s;
+
+}  // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before any window or file is touched, so it works without a display.
+    if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest"_s, kHelp))
+        return *status;
     QApplication app(argc, argv);
     windows::useProgramIcon();
     windows::frmBegin().show();

@@ -1,7 +1,9 @@
-# Installs the build into PREFIX and checks what a desktop needs of it: both
-# programs, the launcher (valid, starting the installed quiz in a folder that
-# holds the sample q.txt), the icon at 16 and 32 pixels, the sample questions,
-# and the installed question tool checking the sample without a display.
+# Installs the build into PREFIX and checks what a desktop needs of it: the
+# programs, each with its manual pages in English and Russian, the launcher
+# (valid, starting the installed quiz in PREFIX/etc/itogtest, which holds the
+# sample q.txt), the icon at every size and as SVG, the software centre's
+# metadata, the licence, the sample questions among the examples, and the
+# installed question tool checking the sample without a display.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P install_check.cmake
 
 set(failures 0)
@@ -17,16 +19,26 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${status}):\n${out}")
 endif()
 
-foreach(program itogtest itogtest-qfile)
+# Whatever programs are installed, the quiz and the question tool among them,
+# each has its pages.
+file(GLOB programs RELATIVE "${PREFIX}/bin" "${PREFIX}/bin/*")
+list(APPEND programs itogtest itogtest-qfile)
+list(REMOVE_DUPLICATES programs)
+foreach(program IN LISTS programs)
     execute_process(COMMAND test -f "${PREFIX}/bin/${program}" -a -x "${PREFIX}/bin/${program}"
                     RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
         fail("bin/${program} is not installed as a program")
     endif()
+    foreach(dir man1 ru/man1)
+        if(NOT EXISTS "${PREFIX}/share/man/${dir}/${program}.1.gz")
+            fail("no manual page share/man/${dir}/${program}.1.gz")
+        endif()
+    endforeach()
 endforeach()
 
 # The width and height of a PNG are the two big-endian words at byte 16.
-foreach(size 16 32)
+foreach(size 16 22 24 32 48 64 128 256)
     set(icon "${PREFIX}/share/icons/hicolor/${size}x${size}/apps/itogtest.png")
     if(NOT EXISTS "${icon}")
         fail("no ${size}x${size} icon")
@@ -43,21 +55,33 @@ foreach(size 16 32)
     endif()
 endforeach()
 
-foreach(name q.txt questions.txt)
-    file(SHA256 "${SOURCE_DIR}/sample/${name}" want)
+foreach(file share/icons/hicolor/scalable/apps/itogtest.svg share/metainfo/org.itogtest.itogtest.metainfo.xml)
+    if(NOT EXISTS "${PREFIX}/${file}")
+        fail("no ${file}")
+    endif()
+endforeach()
+
+# The sample as the questions in use and among the examples; the licence.
+foreach(pair "sample/q.txt=etc/itogtest/q.txt" "sample/q.txt=share/doc/itogtest/examples/q.txt"
+             "sample/questions.txt=share/doc/itogtest/examples/questions.txt"
+             "packaging/copyright=share/doc/itogtest/copyright")
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    file(SHA256 "${SOURCE_DIR}/${from}" want)
     set(got "")
-    if(EXISTS "${PREFIX}/share/itogtest/${name}")
-        file(SHA256 "${PREFIX}/share/itogtest/${name}" got)
+    if(EXISTS "${PREFIX}/${to}")
+        file(SHA256 "${PREFIX}/${to}" got)
     endif()
     if(NOT got STREQUAL want)
-        fail("share/itogtest/${name} is not the sample's ${name}")
+        fail("${to} is not ${from}")
     endif()
 endforeach()
 
 # The installed question tool checks the installed sample as a teacher's
 # terminal would run it with no display at all: in order, nothing cut off.
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=QT_QPA_PLATFORM
-                        "${PREFIX}/bin/itogtest-qfile" check "${PREFIX}/share/itogtest/q.txt"
+                        "${PREFIX}/bin/itogtest-qfile" check "${PREFIX}/etc/itogtest/q.txt"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0 OR NOT out MATCHES "в порядке" OR out MATCHES "внимание")
     fail("the installed itogtest-qfile check of the sample (${status}):\n${out}")
@@ -88,7 +112,7 @@ endif()
 if(NOT exec STREQUAL want_exec)
     fail("Exec=${exec}, expected ${want_exec}")
 endif()
-if(NOT path STREQUAL "${PREFIX}/share/itogtest" OR NOT EXISTS "${path}/q.txt")
+if(NOT path STREQUAL "${PREFIX}/etc/itogtest" OR NOT EXISTS "${path}/q.txt")
     fail("Path=${path} is not the installed folder that holds q.txt")
 endif()
 

@@ -1,11 +1,13 @@
 // Draws the program's pictures: the beach photograph of the registration
 // window (beach.jpg, 600 x 400) and the program's icon, a small window
-// (icon32.png, icon16.png). Everything is drawn here, from nothing.
+// (iconN.png at every size a desktop asks for, and icon.svg). Everything is
+// drawn here, from nothing.
 //
-//   makeart DIR    writes the three files into DIR (the project's assets/)
+//   makeart DIR    writes the files into DIR (the project's assets/)
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -208,25 +210,51 @@ QImage beach()
     return image;
 }
 
-// A small window: frame, blue title bar with a close box, white client area.
+// The icon, a small window: frame, blue title bar with a close box, white
+// client area with two lines of "text". One drawing on a grid of 16 units,
+// rendered as PNG at every size and written out as SVG.
+struct IconRect
+{
+    int left, top, width, height;  // units of 1/16 of the icon
+    QRgb colour;
+};
+constexpr int kIconGrid = 16;
+constexpr IconRect kIcon[] = {
+    {0, 2, 16, 12, qRgb(40, 40, 40)},     // frame
+    {1, 3, 14, 10, qRgb(255, 255, 255)},  // client area
+    {1, 3, 14, 4, qRgb(10, 36, 106)},     // title bar
+    {11, 4, 3, 2, qRgb(212, 208, 200)},   // close box
+    {3, 9, 9, 1, qRgb(120, 120, 120)},    // text
+    {3, 11, 6, 1, qRgb(120, 120, 120)},
+};
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// Every edge is put on the nearest whole pixel, so each size is sharp.
 QImage windowIcon(int size)
 {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    const qreal u = size / 16.0;
-    const QRectF frame(0.5, 1.5 * u, size - 1.0, size - 3.0 * u);
-    p.setPen(QPen(QColor(40, 40, 40), 1));
-    p.setBrush(QColor(255, 255, 255));
-    p.drawRect(frame);
-    const QRectF title(frame.left() + 0.5, frame.top() + 0.5, frame.width() - 1, 3.5 * u);
-    p.fillRect(title, QColor(10, 36, 106));
-    const QRectF close(title.right() - 3.5 * u, title.top() + 0.75 * u, 2.5 * u, 2.0 * u);
-    p.fillRect(close, QColor(212, 208, 200));
-    // Two lines of "text" in the client area.
-    p.fillRect(QRectF(3 * u, 8 * u, 9 * u, u), QColor(120, 120, 120));
-    p.fillRect(QRectF(3 * u, 10.5 * u, 6 * u, u), QColor(120, 120, 120));
+    const auto px = [size](int units) { return qRound(qreal(units) * size / kIconGrid); };
+    for (const IconRect &r : kIcon)
+        p.fillRect(QRect(QPoint(px(r.left), px(r.top)),
+                         QPoint(px(r.left + r.width) - 1, px(r.top + r.height) - 1)),
+                   QColor(r.colour));
     return image;
+}
+
+QByteArray windowIconSvg()
+{
+    QByteArray svg = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\""
+                                       " viewBox=\"0 0 16 16\">\n");
+    for (const IconRect &r : kIcon)
+        svg += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                   .arg(r.left).arg(r.top).arg(r.width).arg(r.height)
+                   .arg(QColor(r.colour).name())
+                   .toLatin1();
+    svg += "</svg>\n";
+    return svg;
 }
 
 bool save(const QImage &image, const QString &path, const char *format, int quality = -1)
@@ -247,8 +275,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const bool ok = save(beach(), dir.filePath(QStringLiteral("beach.jpg")), "JPG", 90)
-                 && save(windowIcon(32), dir.filePath(QStringLiteral("icon32.png")), "PNG")
-                 && save(windowIcon(16), dir.filePath(QStringLiteral("icon16.png")), "PNG");
+    bool ok = save(beach(), dir.filePath(QStringLiteral("beach.jpg")), "JPG", 90);
+    for (int size : kIconSizes)
+        ok = ok && save(windowIcon(size), dir.filePath(QStringLiteral("icon%1.png").arg(size)), "PNG");
+    QFile svg(dir.filePath(QStringLiteral("icon.svg")));
+    const QByteArray svgBytes = windowIconSvg();
+    if (ok && !(svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(svgBytes) == svgBytes.size())) {
+        std::fprintf(stderr, "makeart: cannot write %s\n", qPrintable(svg.fileName()));
+        ok = false;
+    }
     return ok ? 0 : 1;
 }

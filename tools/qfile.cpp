@@ -6,6 +6,7 @@
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
+#include "platform/commandline.h"
 #include "windows/fitcheck.h"
 
 #include <QApplication>
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <cstdio>
 
 #include <unistd.h>
 
@@ -38,8 +37,11 @@ const QString kUsage =
     u"  itogtest-qfile check [q.txt]                 проверить q.txt\n"
     u"  itogtest-qfile launcher ПАПКА КЛАСС          ярлык теста в меню для класса (--remove — убрать)\n"
     u"  itogtest-qfile КОМАНДА --help                подробнее о команде\n"
+    u"  itogtest-qfile --version                     версия программы\n"
     u"\n"
     u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
+    u"Установленный тест читает вопросы из /etc/itogtest/q.txt; образец и его текст —\n"
+    u"в /usr/share/doc/itogtest/examples.\n"
     u"\n"_s
     + kExitStatuses;
 
@@ -128,21 +130,14 @@ const QString kLauncherHelp =
     u"Коды завершения: 0 — ярлык записан или удалён; 1 — в q.txt проблемы, ярлык\n"
     u"не записан; 2 — q.txt не прочитать, ярлык не записать или неверная команда.\n"_s;
 
-void put(std::FILE *stream, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
-    std::fflush(stream);
-}
-
 void out(const QString &text)
 {
-    put(stdout, text);
+    platform::writeOut(text);
 }
 
 void err(const QString &text)
 {
-    put(stderr, text);
+    platform::writeErr(text);
 }
 
 int usageError(const QString &message, const QString &help)
@@ -420,6 +415,9 @@ int runLauncher(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    // Answered before the application object exists, like every program's.
+    if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
+        return *status;
     // The texts are measured on the test window's own controls, which takes a
     // QApplication; off screen unless told otherwise, so the tool needs no
     // display and gives the same answer in any terminal.

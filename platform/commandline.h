@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+// The version every program of the project reports, set by the build.
+QString programVersion();
+
+// Answers --help (or -h) and --version when it is the program's one argument,
+// before any application object, window or file exists: prints the help or
+// "NAME VERSION" to standard output and gives the exit status 0. Gives nothing
+// for any other command line, which the program then handles as before.
+std::optional<int> answerInfoOption(int argc, const char *const argv[], const QString &name,
+                                    const QString &help);
+
+// Writes text to a standard stream as UTF-8, flushed.
+void writeOut(const QString &text);
+void writeErr(const QString &text);
+
+}  // namespace platform
