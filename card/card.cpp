@@ -42,6 +42,21 @@ Cell cell(qint16 n, int k)
     return {left, qint16(left + kColumn), bottom, qint16(bottom + kRow)};
 }
 
+// What column n shows, in words: the card's note of question n.
+QString fixedNote(qint16 n, const QString &letter)
+{
+    return u"Вопрос %1: ответ %2"_s.arg(n).arg(letter);
+}
+
+QString totalNote(qint16 n, const TestState &state, const QString &correct)
+{
+    if (!state.isFixed(n))
+        return u"Вопрос %1: ответа нет, верный ответ %2"_s.arg(n).arg(correct);
+    if (state.otvet(n) == correct)
+        return fixedNote(n, state.otvet(n)) + u", верно"_s;
+    return fixedNote(n, state.otvet(n)) + u", неверно, верный ответ %1"_s.arg(correct);
+}
+
 }  // namespace
 
 void setka(platform::PictureBox &P1, qint16 &nomer)
@@ -81,6 +96,7 @@ void zakraska(platform::PictureBox &P1, const TestState &state, qint16 n)
         return;
     const Cell c = cell(n, k);
     P1.filledBox(QPointF(c.left, c.bottom), QPointF(c.right, c.top), kRed);
+    P1.setNote(n, fixedNote(n, state.otvet(n)));
 }
 
 void Prav(platform::PictureBox &P1, const TestState &state, qint16 &n)
@@ -93,6 +109,7 @@ void Prav(platform::PictureBox &P1, const TestState &state, qint16 &n)
             const Cell c = cell(n, k);
             P1.line(QPointF(c.left, c.bottom), QPointF(c.right, c.top), kBlue);
             P1.line(QPointF(c.left, c.top), QPointF(c.right, c.bottom), kBlue);
+            P1.setNote(n, totalNote(n, state, letters::letter(k)));
         }
         if (!checkedIncrement(n))
             break;

@@ -12,12 +12,14 @@ namespace card {
 // counting with nomer, which it leaves at 11.
 void setka(platform::PictureBox &P1, qint16 &nomer);
 
-// The red square of the letter chosen for question n; nothing for a number
-// outside 1..10 or when no letter is chosen.
+// The red square of the letter chosen for question n, and the card's note of
+// it ("Вопрос 3: ответ Б"); nothing for a number outside 1..10 or when no
+// letter is chosen.
 void zakraska(platform::PictureBox &P1, const TestState &state, qint16 n);
 
 // The blue crosses of all ten questions, counting with n (the caller's
-// nomer), which it leaves at 11.
+// nomer), which it leaves at 11. Each crossed question's note then says
+// whether its fixed answer is right, and which answer is.
 void Prav(platform::PictureBox &P1, const TestState &state, qint16 &n);
 
 // fio as the next line of the strip.

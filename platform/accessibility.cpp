@@ -4,12 +4,17 @@
 #include "picturebox.h"
 
 #include <QAccessible>
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace platform {
 namespace {
 
-class PictureBoxAccessible : public QAccessibleWidget
+// A picture box's text is what it shows, so a reader can go through it line
+// by line: there is no caret and nothing to select.
+class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     explicit PictureBoxAccessible(PictureBox *box)
@@ -17,29 +22,153 @@ public:
     {
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return printed();
+            return shown();
+        // Readers speak a focused control's description, so a student who
+        // tabs to the box hears what it shows, unless the form describes it.
         if (t == QAccessible::Description) {
             const QString own = QAccessibleWidget::text(t);
-            return own.isEmpty() ? printed() : own;
+            return own.isEmpty() ? shown() : own;
         }
         return QAccessibleWidget::text(t);
     }
 
-private:
-    QString printed() const
+    QString text(int startOffset, int endOffset) const override
     {
-        return static_cast<const PictureBox *>(object())->printedLines().join(u'\n');
+        const QString all = shown();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+        const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
+        return all.mid(start, end - start);
     }
+    int characterCount() const override { return int(shown().size()); }
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+private:
+    QString shown() const { return static_cast<const PictureBox *>(object())->shownText(); }
 };
+
+const QString kClickAction = u"Click"_s;
+
+// Every action a screen reader may ask of an option button is a click, so a
+// choice made that way is recorded as the mouse's is (Qt's own toggle would
+// change the check mark only).
+class OptionButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit OptionButtonAccessible(OptionButton *button)
+        : QAccessibleWidget(button, QAccessible::RadioButton)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction(), toggleAction(), kClickAction} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() || actionName == toggleAction() || actionName == kClickAction) {
+            if (button()->isEnabled())
+                button()->click();
+            return;
+        }
+        QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    OptionButton *button() const { return static_cast<OptionButton *>(object()); }
+};
+
+// One message for a screen reader. It is an object of its window, not a
+// widget: nothing shows on screen and the tab order stays as it is.
+class Announcement : public QObject
+{
+    Q_OBJECT
+
+public:
+    Announcement(QWidget *window, const QString &text)
+        : QObject(window)
+        , text_(text)
+    {
+    }
+
+    const QString &text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+class AnnouncementAccessible : public QAccessibleObject
+{
+public:
+    explicit AnnouncementAccessible(Announcement *announcement)
+        : QAccessibleObject(announcement)
+    {
+    }
+
+    QAccessibleInterface *parent() const override
+    {
+        return QAccessible::queryAccessibleInterface(object()->parent());
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<const Announcement *>(object())->text() : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override { return {}; }
+};
+
+// A reader may ask for a message's text a while after it was told of it, so
+// the last few stay alive; older ones go.
+constexpr qsizetype kKeptAnnouncements = 4;
 
 QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 {
     if (className == QLatin1StringView(PictureBox::staticMetaObject.className())) {
         if (auto *box = qobject_cast<PictureBox *>(object))
             return new PictureBoxAccessible(box);
+    } else if (className == QLatin1StringView(OptionButton::staticMetaObject.className())) {
+        if (auto *button = qobject_cast<OptionButton *>(object))
+            return new OptionButtonAccessible(button);
+    } else if (className == QLatin1StringView(Announcement::staticMetaObject.className())) {
+        if (auto *announcement = qobject_cast<Announcement *>(object))
+            return new AnnouncementAccessible(announcement);
     } else if (className == QLatin1StringView(Form::staticMetaObject.className())) {
         if (auto *form = qobject_cast<Form *>(object))
             return new QAccessibleWidget(form, QAccessible::Window);
@@ -58,12 +187,44 @@ void installAccessibility()
     Q_UNUSED(installed);
 }
 
-void printedLinesChanged(PictureBox &box)
+void pictureBoxTextChanged(PictureBox &box, const QString &before)
 {
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent event(&box, QAccessible::DescriptionChanged);
+    const QString after = box.shownText();
+    if (after == before)
+        return;
+    if (box.accessibleDescription().isEmpty()) {
+        QAccessibleEvent event(&box, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (after.startsWith(before)) {
+        QAccessibleTextInsertEvent event(&box, int(before.size()), after.mid(before.size()));
+        QAccessible::updateAccessibility(&event);
+    } else if (after.isEmpty()) {
+        QAccessibleTextRemoveEvent event(&box, 0, before);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(&box, 0, before, after);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void announce(QWidget *widget, const QString &text)
+{
+    if (!widget || text.isEmpty())
+        return;
+    installAccessibility();
+    QWidget *window = widget->window();
+    auto *announcement = new Announcement(window, text);
+    QAccessibleEvent event(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
+
+    const QList<Announcement *> kept = window->findChildren<Announcement *>(QString(), Qt::FindDirectChildrenOnly);
+    for (qsizetype i = 0; i + kKeptAnnouncements < kept.size(); ++i)
+        delete kept[i];
 }
 
 }  // namespace platform
+
+#include "accessibility.moc"

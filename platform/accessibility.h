@@ -1,18 +1,29 @@
 #pragma once
 
+#include <QString>
+
+class QWidget;
+
 namespace platform {
 
 class PictureBox;
 
 // What screen readers are told of our own widgets. A form is a window (Qt
-// would call a plain widget a client area). A picture box is read by the lines
-// printed on it since it was last cleared: they are its accessible value and,
-// unless the form gives it a description of its own, its description. Forms
-// and picture boxes install this before their first accessible interface is
+// would call a plain widget a client area). A picture box is a graphic whose
+// text is what it shows: the lines printed on it since it was last cleared,
+// then its notes; the same text is its description unless the form gives it
+// one. An option button is a radio button whose every action
+// (press, toggle, click) clicks it, as the mouse does. Forms, picture boxes
+// and option buttons install this before their first accessible interface is
 // asked for.
 void installAccessibility();
 
-// Tells a listening screen reader that the box's printed lines changed.
-void printedLinesChanged(PictureBox &box);
+// Tells a listening screen reader that the box's text changed from before.
+void pictureBoxTextChanged(PictureBox &box, const QString &before);
+
+// Has a screen reader say text now, wherever the focus is: a notification of
+// the window that holds widget, shown for this one message. The window keeps
+// its last few notifications, for a reader that asks for the text later.
+void announce(QWidget *widget, const QString &text);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
@@ -71,12 +72,12 @@ void PictureBox::setBackColor(Color color)
 {
     back_ = toQColor(color);
     canvas().fill(back_);
-    const bool hadLines = !lines_.isEmpty();
+    const QString before = textBeforeChange();
     lines_.clear();
+    notes_.clear();
     current_ = {};
     changed();
-    if (hadLines)
-        printedLinesChanged(*this);
+    pictureBoxTextChanged(*this, before);
 }
 
 void PictureBox::scale(QPointF topLeft, QPointF bottomRight)
@@ -148,10 +149,11 @@ void PictureBox::print(const QString &text)
     painter.setFont(font());
     painter.setPen(fore_);
     painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
+    const QString before = textBeforeChange();
     lines_.append(text);
     current_ = QPointF(0, at.y() + metrics.lineSpacing());
     changed();
-    printedLinesChanged(*this);
+    pictureBoxTextChanged(*this, before);
 }
 
 void PictureBox::print(qint16 number)
@@ -186,6 +188,28 @@ const QImage &PictureBox::image() const
 const QStringList &PictureBox::printedLines() const
 {
     return lines_;
+}
+
+void PictureBox::setNote(int slot, const QString &text)
+{
+    const QString before = textBeforeChange();
+    if (text.isEmpty())
+        notes_.remove(slot);
+    else
+        notes_.insert(slot, text);
+    pictureBoxTextChanged(*this, before);
+}
+
+QString PictureBox::shownText() const
+{
+    QStringList all = lines_;
+    all += notes_.values();
+    return all.join(u'\n');
+}
+
+QString PictureBox::textBeforeChange() const
+{
+    return QAccessible::isActive() ? shownText() : QString();
 }
 
 QPoint PictureBox::toPixel(QPointF p) const

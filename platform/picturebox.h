@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QImage>
+#include <QMap>
 #include <QPointF>
 #include <QSize>
 #include <QStringList>
@@ -68,6 +69,14 @@ public:
     const QImage &image() const;
     // The lines printed since the box was last cleared, in order.
     const QStringList &printedLines() const;
+
+    // A note says in words what a drawing on the box shows, for those who
+    // cannot see it. A note replaces the earlier one of its slot; an empty
+    // text removes it. Clearing the box drops every note.
+    void setNote(int slot, const QString &text);
+    // Everything the box shows as text, one line after another: the printed
+    // lines, then the notes in the order of their slots.
+    QString shownText() const;
     // The pixel of the image that user point p falls on.
     QPoint toPixel(QPointF p) const;
 
@@ -94,6 +103,9 @@ private:
     // in the background colour.
     void scrollUp(int pixels);
     void changed();
+    // What shownText() is before a change, for telling a screen reader what
+    // changed; empty (and not worked out) while none listens.
+    QString textBeforeChange() const;
 
     mutable QImage image_;
     QColor back_;
@@ -105,6 +117,7 @@ private:
     bool scrollsAtBottom_ = false;
     QPointF current_;  // the current position, in logical pixels of the inner area
     QStringList lines_;
+    QMap<int, QString> notes_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // What a screen reader is told about the three windows, read through Qt's
 // accessibility interface: every control's role, name and description, the
-// question and its variants, and the lines printed on the picture boxes.
+// question and its variants, what the picture boxes show as text, the option
+// buttons' actions and the messages said as the test goes.
 
 #include "qfixture.h"
 #include "windowdriver.h"
@@ -50,6 +51,20 @@ QString description(QObject *object)
     return a11y(object)->text(QAccessible::Description);
 }
 
+// What the Text interface gives, as a reader reads it.
+QString textOf(QObject *object)
+{
+    QAccessibleTextInterface *text = a11y(object)->textInterface();
+    if (!text)
+        return u"(no text interface)"_s;
+    return text->text(0, text->characterCount());
+}
+
+QStringList linesOf(QObject *object)
+{
+    return textOf(object).split(u'\n');
+}
+
 platform::Form *loadForm(const QString &form)
 {
     if (form == u"frmBegin")
@@ -57,6 +72,21 @@ platform::Form *loadForm(const QString &form)
     if (form == u"frmInstr")
         return &frmInstr().load();
     return &frmTest().load();
+}
+
+// The messages a window has for a screen reader that were not taken before:
+// the notifications among its accessible objects, oldest first.
+QStringList newNotifications(QWidget *window)
+{
+    QStringList said;
+    for (QObject *object : window->children()) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        if (iface && iface->role() == QAccessible::Notification && !object->property("taken").toBool()) {
+            said << iface->text(QAccessible::Name);
+            object->setProperty("taken", true);
+        }
+    }
+    return said;
 }
 
 }  // namespace
@@ -74,8 +104,11 @@ private slots:
     void everyControlIsNamed_data();
     void everyControlIsNamed();
     void questionAndVariants();
+    void optionActionsRecord_data();
+    void optionActionsRecord();
     void pictureBoxReadsItsLines();
     void cardAndStripReadAloud();
+    void saidAsTheTestGoes();
 };
 
 void TestAccessibility::initTestCase()
@@ -117,14 +150,14 @@ void TestAccessibility::controls_data()
     row("frmInstr", "Label2", QAccessible::StaticText, u"Успеха!!!"_s);
     row("frmInstr", "cmdInstr", QAccessible::Button, u"Перейти к тестированию"_s);
 
-    // Before any question the option buttons have no caption and so no name.
+    // Before any question the option buttons are named by their letters.
     row("frmTest", "", QAccessible::Window, u"Тест"_s);
     row("frmTest", "P1", QAccessible::Graphic, u"Карточка ответов"_s);
     row("frmTest", "Text1", QAccessible::EditableText, u"Вопрос"_s);
-    row("frmTest", "Op1", QAccessible::RadioButton, QString(), u"Вариант А"_s);
-    row("frmTest", "Op2", QAccessible::RadioButton, QString(), u"Вариант Б"_s);
-    row("frmTest", "Op3", QAccessible::RadioButton, QString(), u"Вариант В"_s);
-    row("frmTest", "Op4", QAccessible::RadioButton, QString(), u"Вариант Г"_s);
+    row("frmTest", "Op1", QAccessible::RadioButton, u"Вариант А"_s);
+    row("frmTest", "Op2", QAccessible::RadioButton, u"Вариант Б"_s);
+    row("frmTest", "Op3", QAccessible::RadioButton, u"Вариант В"_s);
+    row("frmTest", "Op4", QAccessible::RadioButton, u"Вариант Г"_s);
     row("frmTest", "cmdBegin", QAccessible::Button, u"Старт"_s);
     row("frmTest", "cmdQuest", QAccessible::Button, u"Задать вопрос"_s);
     row("frmTest", "cmdFix", QAccessible::Button, u"Фиксация ответа"_s);
@@ -152,8 +185,7 @@ void TestAccessibility::controls()
 }
 
 // Walked as a screen reader walks a window: every control is a child of the
-// window's interface, and all but the option buttons (named by the variant
-// they show) have a name of their own.
+// window's interface and has a name.
 void TestAccessibility::everyControlIsNamed_data()
 {
     QTest::addColumn<QString>("form");
@@ -173,11 +205,7 @@ void TestAccessibility::everyControlIsNamed()
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface *child = window->child(i);
         QVERIFY(child);
-        const QString what = child->object()->objectName();
-        if (child->role() == QAccessible::RadioButton)
-            QVERIFY2(!child->text(QAccessible::Description).isEmpty(), qPrintable(what));
-        else
-            QVERIFY2(!child->text(QAccessible::Name).isEmpty(), qPrintable(what));
+        QVERIFY2(!child->text(QAccessible::Name).isEmpty(), qPrintable(child->object()->objectName()));
     }
 }
 
@@ -197,8 +225,9 @@ void TestAccessibility::questionAndVariants()
     QCOMPARE(name(Text1), u"Вопрос"_s);
     QCOMPARE(value(Text1), u"Сколько будет 2 + 2?"_s);
 
-    // The variants as the student reads them: trimmed, "&" as itself.
-    const QString variants[4] = {u"Три"_s, u"Четыре & больше"_s, u"&Пять"_s, u"Ноль"_s};
+    // Letter and variant as the student reads them: trimmed, "&" as itself.
+    const QString variants[4] = {u"Вариант А: Три"_s, u"Вариант Б: Четыре & больше"_s, u"Вариант В: &Пять"_s,
+                                 u"Вариант Г: Ноль"_s};
     for (int k = 0; k < 4; ++k) {
         auto *op = control(test, u"Op%1"_s.arg(k + 1));
         QCOMPARE(name(op), variants[k]);
@@ -211,13 +240,14 @@ void TestAccessibility::questionAndVariants()
     click(test, u"cmdFix"_s);
     click(test, u"cmdQuest"_s);
     QCOMPARE(value(Text1), u"Вопрос 2"_s);
-    QCOMPARE(name(control(test, u"Op3"_s)), u"Ответ 2.3"_s);
+    QCOMPARE(name(control(test, u"Op3"_s)), u"Вариант В: Ответ 2.3"_s);
     QVERIFY(!a11y(control(test, u"Op2"_s))->state().checked);
     QVERIFY(a11y(control(test, u"cmdQuest"_s))->state().disabled);  // announced as unavailable
 }
 
-// Any picture box, as the platform makes it: its value is what was printed
-// since the last clear, one line after another.
+// Any picture box, as the platform makes it: its text (value, Text interface
+// and description alike) is what was printed since the last clear, one line
+// after another, then its notes in the order of their slots.
 void TestAccessibility::pictureBoxReadsItsLines()
 {
     platform::PictureBox box;
@@ -225,30 +255,42 @@ void TestAccessibility::pictureBoxReadsItsLines()
     box.setAccessibleName(u"Полоса"_s);
     QCOMPARE(a11y(&box)->role(), QAccessible::Graphic);
     QCOMPARE(name(&box), u"Полоса"_s);
-    QCOMPARE(value(&box), QString());
+    QCOMPARE(textOf(&box), QString());
 
     box.print(u"Сидоров Пётр"_s);
     box.print(u"Счёт"_s, qint16(7));
     box.print(qint16(-3));
-    QCOMPARE(value(&box), u"Сидоров Пётр\nСчёт 7 \n-3 "_s);
-    QCOMPARE(description(&box), value(&box));
+    QCOMPARE(textOf(&box), u"Сидоров Пётр\nСчёт 7 \n-3 "_s);
+    QCOMPARE(value(&box), textOf(&box));
+    QCOMPARE(description(&box), textOf(&box));
 
-    // Drawing is no text; clearing forgets every line.
+    // A reader going line by line.
+    int start = -1, end = -1;
+    QCOMPARE(a11y(&box)->textInterface()->textAtOffset(15, QAccessible::LineBoundary, &start, &end), u"Счёт 7 \n"_s);
+
+    box.setNote(3, u"третья"_s);
+    box.setNote(1, u"первая"_s);
+    QCOMPARE(linesOf(&box), (QStringList{u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s, u"первая"_s, u"третья"_s}));
+    box.setNote(3, u"снова третья"_s);
+    box.setNote(1, QString());
+    QCOMPARE(linesOf(&box), (QStringList{u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s, u"снова третья"_s}));
+
+    // Drawing is no text; clearing forgets every line and every note.
     box.line(QPointF(0, 0), QPointF(300, 300), 0x000000FF);
-    QCOMPARE(value(&box), u"Сидоров Пётр\nСчёт 7 \n-3 "_s);
+    QCOMPARE(linesOf(&box).size(), 4);
     box.setBackColor(0x00FFFFFF);
-    QCOMPARE(value(&box), QString());
+    QCOMPARE(textOf(&box), QString());
     box.print(u"снова"_s);
-    QCOMPARE(value(&box), u"снова"_s);
+    QCOMPARE(textOf(&box), u"снова"_s);
 
-    // A description the form gives takes the place of the lines there.
+    // A description the form gives takes the place of the text there.
     box.setAccessibleDescription(u"Итог"_s);
     QCOMPARE(description(&box), u"Итог"_s);
-    QCOMPARE(value(&box), u"снова"_s);
+    QCOMPARE(textOf(&box), u"снова"_s);
 }
 
-// The name line and the result line read aloud from the test window; the
-// card is cleared by each start, the strip never.
+// The strip reads its lines; the card its numbers and letters, then one note
+// a question for what is marked. Each start clears the card, never the strip.
 void TestAccessibility::cardAndStripReadAloud()
 {
     fixture::WorkDir dir;
@@ -257,8 +299,8 @@ void TestAccessibility::cardAndStripReadAloud()
     QVERIFY(test);
     auto *P1 = control(test, u"P1"_s);
     auto *P2 = control(test, u"P2"_s);
-    QCOMPARE(value(P1), QString());
-    QCOMPARE(value(P2), QString());
+    QCOMPARE(textOf(P1), QString());
+    QCOMPARE(textOf(P2), QString());
 
     QStringList card;
     for (int n = 1; n <= 10; ++n)
@@ -266,23 +308,91 @@ void TestAccessibility::cardAndStripReadAloud()
     card << u"А"_s << u"Б"_s << u"В"_s << u"Г"_s;
 
     click(test, u"cmdBegin"_s);
-    QCOMPARE(value(P1).split(u'\n'), card);
-    QCOMPARE(value(P2), u"Иванов Иван"_s);
-    QCOMPARE(description(P2), u"Иванов Иван"_s);
+    QCOMPARE(linesOf(P1), card);
+    QCOMPARE(textOf(P2), u"Иванов Иван"_s);
 
-    // Three right answers: questions 1 to 3 answered "А", "Б", "В".
-    for (int n = 1; n <= 3; ++n) {
+    // Questions 1 to 3 right, 4 wrong, 5 fixed with no choice; 6 to 10 never asked.
+    for (const char *op : {"Op1", "Op2", "Op3", "Op1", ""}) {
         click(test, u"cmdQuest"_s);
-        click(test, u"Op%1"_s.arg(n));
+        if (*op)
+            click(test, QString::fromLatin1(op));
         click(test, u"cmdFix"_s);
     }
+    const QStringList fixed{u"Вопрос 1: ответ А"_s, u"Вопрос 2: ответ Б"_s, u"Вопрос 3: ответ В"_s,
+                            u"Вопрос 4: ответ А"_s};
+    QCOMPARE(linesOf(P1), card + fixed);
+
     click(test, u"cmdItog"_s);
-    QCOMPARE(value(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 "_s);
-    QCOMPARE(value(P1).split(u'\n'), card);  // the crosses print nothing
+    QCOMPARE(textOf(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 "_s);
+    const QStringList totalled{u"Вопрос 1: ответ А, верно"_s, u"Вопрос 2: ответ Б, верно"_s,
+                               u"Вопрос 3: ответ В, верно"_s, u"Вопрос 4: ответ А, неверно, верный ответ Г"_s,
+                               u"Вопрос 5: ответа нет, верный ответ А"_s};
+    QCOMPARE(linesOf(P1), card + totalled);
 
     click(test, u"cmdBegin"_s);
-    QCOMPARE(value(P1).split(u'\n'), card);
-    QCOMPARE(value(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 \nИванов Иван"_s);
+    QCOMPARE(linesOf(P1), card);
+    QCOMPARE(textOf(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 \nИванов Иван"_s);
+}
+
+// Every action a reader offers on an option button chooses it as a click
+// does: the answer is recorded, fixed and scored.
+void TestAccessibility::optionActionsRecord_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("Press") << QAccessibleActionInterface::pressAction();
+    QTest::newRow("Toggle") << QAccessibleActionInterface::toggleAction();
+    QTest::newRow("Click") << u"Click"_s;
+}
+
+void TestAccessibility::optionActionsRecord()
+{
+    QFETCH(QString, action);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"ВБВГАБВГАБ"_s)));
+    windows::FrmTest *test = openTest(u"Петрова Анна"_s);
+    QVERIFY(test);
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+
+    QAccessibleActionInterface *op3 = a11y(control(test, u"Op3"_s))->actionInterface();
+    QVERIFY(op3);
+    QVERIFY(op3->actionNames().contains(action));
+    op3->doAction(action);
+    QVERIFY(a11y(control(test, u"Op3"_s))->state().checked);
+    click(test, u"cmdFix"_s);
+    click(test, u"cmdItog"_s);
+    QCOMPARE(linesOf(control(test, u"P2"_s)).constLast(), u"Количество ваших правильных ответов 1 "_s);
+    QVERIFY(linesOf(control(test, u"P1"_s)).contains(u"Вопрос 1: ответ В, верно"_s));
+}
+
+// What a screen reader is told to say, wherever the focus is: the
+// instructions as their window opens, each question with its variants, each
+// fix and the result.
+void TestAccessibility::saidAsTheTestGoes()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+
+    QCOMPARE(newNotifications(&frmInstr().show()), QStringList{windows::FrmInstr::instructionText().simplified()});
+
+    windows::FrmTest *test = openTest(u"Иванов Иван"_s);
+    QVERIFY(test);
+    auto heard = [test] { return newNotifications(test); };
+    click(test, u"cmdBegin"_s);
+    QCOMPARE(heard(), QStringList());
+
+    click(test, u"cmdQuest"_s);
+    QCOMPARE(heard(), QStringList{u"Вопрос 1\nВопрос 1\nВариант А: Ответ 1.1\nВариант Б: Ответ 1.2\n"
+                                       u"Вариант В: Ответ 1.3\nВариант Г: Ответ 1.4"_s});
+    click(test, u"cmdFix"_s);
+    QCOMPARE(heard(), QStringList{u"Ответ не зафиксирован"_s});
+    click(test, u"Op2"_s);
+    QCOMPARE(heard(), QStringList());
+    click(test, u"cmdFix"_s);
+    QCOMPARE(heard(), QStringList{u"Зафиксирован ответ. Вариант Б: Ответ 1.2"_s});
+
+    click(test, u"cmdItog"_s);
+    QCOMPARE(heard(), QStringList{u"Количество ваших правильных ответов 0"_s});
 }
 
 QTEST_MAIN(TestAccessibility)

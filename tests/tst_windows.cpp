@@ -519,7 +519,8 @@ void TestWindows::cutTextIsOfferedWhole()
     };
     QWidget *const shown[5] = {control(test, u"Text1"_s), control(test, u"Op1"_s), control(test, u"Op2"_s),
                                control(test, u"Op3"_s), control(test, u"Op4"_s)};
-    const QString own[5] = {QString(), u"Вариант А"_s, u"Вариант Б"_s, u"Вариант В"_s, u"Вариант Г"_s};
+    // Whole texts need no description: the options' names say letter and text.
+    const QString own[5];
 
     click(test, u"cmdQuest"_s);
     const QString whole[5] = {questions[0].tekst, questions[0].variants[0], questions[0].variants[1],

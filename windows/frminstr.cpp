@@ -2,10 +2,12 @@
 
 #include "frmtest.h"
 
+#include "platform/accessibility.h"
 #include "platform/events.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <string_view>
 
@@ -59,6 +61,14 @@ FrmInstr::FrmInstr()
     cmdInstr->setObjectName(QStringLiteral("cmdInstr"));
 
     platform::onClick(cmdInstr, [this] { onInstr(); });
+}
+
+void FrmInstr::showEvent(QShowEvent *event)
+{
+    Form::showEvent(event);
+    // A student who cannot see the window hears what it says as it opens.
+    if (!event->spontaneous())
+        platform::announce(this, instructionText().simplified());
 }
 
 void FrmInstr::onInstr()

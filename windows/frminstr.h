@@ -16,6 +16,9 @@ public:
     // The caption of Label1, exactly as the student reads it.
     static QString instructionText();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void onInstr();
 };

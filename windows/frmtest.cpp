@@ -5,6 +5,7 @@
 
 #include "card/card.h"
 #include "logic/letters.h"
+#include "platform/accessibility.h"
 #include "platform/events.h"
 #include "platform/picturebox.h"
 
@@ -121,6 +122,7 @@ void FrmTest::onQuest()
     if (!state_.nextQuestion([this](const QuestionTexts &texts) { showQuestion(texts); }))
         return;
     cmdQuest_->setEnabled(false);
+    announceQuestion();
 }
 
 void FrmTest::onOption(int k)
@@ -136,6 +138,7 @@ void FrmTest::onFix()
     card::zakraska(*P1_, state_, state_.nomer);
     state_.score();
     cmdQuest_->setEnabled(true);
+    announceFix();
 }
 
 void FrmTest::onItog()
@@ -143,6 +146,8 @@ void FrmTest::onItog()
     card::resultLineA(*P2_);
     card::Prav(*P1_, state_, state_.nomer);
     card::resultLineB(*P2_, state_);
+    // The line just printed, as the strip shows it.
+    platform::announce(this, P2_->printedLines().constLast().trimmed());
 }
 
 void FrmTest::onEnd()
@@ -165,6 +170,25 @@ void FrmTest::showChoice()
     for (int k = 0; k < 4; ++k)
         Op_[k]->setChecked(k + 1 == chosen);
     options_->setExclusive(true);
+}
+
+// Said as soon as the question is asked, so a student who does not see the
+// window need not go looking for it: the question, then its four variants.
+void FrmTest::announceQuestion()
+{
+    QStringList lines{QStringLiteral("Вопрос %1").arg(state_.nomer), Text1_->text()};
+    for (const QRadioButton *op : Op_)
+        lines << op->accessibleName();
+    platform::announce(this, lines.join(u'\n'));
+}
+
+void FrmTest::announceFix()
+{
+    const int k = letters::index(state_.otvet(state_.nomer));
+    if (state_.isFixed(state_.nomer) && k != 0)
+        platform::announce(this, QStringLiteral("Зафиксирован ответ. ") + Op_[k - 1]->accessibleName());
+    else
+        platform::announce(this, QStringLiteral("Ответ не зафиксирован"));
 }
 
 platform::FormSlot<FrmTest> &frmTest()

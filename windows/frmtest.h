@@ -43,6 +43,9 @@ private:
     void onEnd();
 
     void showQuestion(const QuestionTexts &texts);
+    // What a screen reader says of a question just asked and of a fix.
+    void announceQuestion();
+    void announceFix();
     // Selects the option of the letter recorded for the current question, or none.
     void showChoice();
 

@@ -89,21 +89,20 @@ qsizetype fittingStart(const QString &text, const QFont &font, int space)
     return n;
 }
 
-// A screen reader's word for option button k (1 for "А"): the buttons show
-// no letter of their own.
-QString variantDescription(int k)
+// How a screen reader names variant k: its letter, then its text once shown.
+QString variantName(int k, const QString &text)
 {
-    return QStringLiteral("Вариант ") + letters::letter(k);
+    const QString name = QStringLiteral("Вариант ") + letters::letter(k);
+    return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
 }
 
 // A control that cuts its text off offers the whole of it: as a tooltip, kept
-// as typed and wrapped to the screen, and as its accessible description in
-// place of its own.
-void offerWhole(QWidget *control, const QString &text, bool cut, const QString &own)
+// as typed and wrapped to the screen, and as its accessible description.
+void offerWhole(QWidget *control, const QString &text, bool cut)
 {
     control->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped())
                             : QString());
-    control->setAccessibleDescription(cut ? text : own);
+    control->setAccessibleDescription(cut ? text : QString());
 }
 
 }  // namespace
@@ -113,12 +112,15 @@ void QuestionArea::show(const QuestionTexts &texts) const
     Text1->setText(texts.tekst);
     // A question longer than the box is read from its start, not its end.
     Text1->setCursorPosition(0);
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; k < 4; ++k) {
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
+        Op[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
+    }
+    // The options' names say their letters, so only a cut text has a description.
     const std::array<bool, kTexts> cut = cutOff();
-    offerWhole(Text1, texts.tekst, cut[0], QString());
+    offerWhole(Text1, texts.tekst, cut[0]);
     for (int k = 0; k < 4; ++k)
-        offerWhole(Op[k], texts.variants[k], cut[k + 1], variantDescription(k + 1));
+        offerWhole(Op[k], texts.variants[k], cut[k + 1]);
 }
 
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
@@ -144,7 +146,7 @@ QuestionArea addQuestionArea(QWidget *parent)
     area.Text1 = platform::addTextBox(parent, kText1, platform::formFont(kText1Points));
     for (int k = 0; k < 4; ++k) {
         area.Op[k] = platform::addOptionButton(parent, kOp[k]);
-        area.Op[k]->setAccessibleDescription(variantDescription(k + 1));
+        area.Op[k]->setAccessibleName(variantName(k + 1, QString()));
     }
     return area;
 }

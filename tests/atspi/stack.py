@@ -1,0 +1,123 @@
+#!/usr/bin/python3
+"""Runs a command inside a private desktop session for accessibility tests.
+
+The session is an X server of its own (Xvfb) with a window manager (openbox,
+which gives new windows the keyboard focus as a desktop does), a private D-Bus
+session bus, the AT-SPI bus with its registry, and private home and runtime
+folders, so runs side by side never meet. Usage: stack.py SECONDS COMMAND
+[ARGS...]; the exit status is the command's, or 124 when it runs past SECONDS.
+A missing program is a failure (./dev installs them all); a session that
+cannot start on this machine is a skip, status 77, with the reason printed.
+Everything the session started is ended when the command ends.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+NEEDED = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "setxkbmap"]
+
+
+def start_xvfb(env):
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=[write_fd], env=env, start_new_session=True,
+        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    with os.fdopen(read_fd) as f:
+        display = f.readline().strip()
+    if not display:
+        raise RuntimeError("Xvfb did not start")
+    return xvfb, ":" + display
+
+
+def start_window_manager(env, tmp):
+    ready = os.path.join(tmp, "wm-ready")
+    wm = subprocess.Popen(["openbox", "--startup", "touch " + ready], env=env, start_new_session=True,
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(ready):
+        if wm.poll() is not None or time.monotonic() > deadline:
+            raise RuntimeError("openbox did not start")
+        time.sleep(0.05)
+    return wm
+
+
+def start_bus(env):
+    bus = subprocess.Popen(
+        ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+        env=env, start_new_session=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("dbus-daemon did not start")
+    return bus, address
+
+
+def end(process):
+    """Ends a process of ours and whatever it started in its process group."""
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+
+
+def main():
+    seconds = float(sys.argv[1])
+    command = sys.argv[2:]
+    missing = [p for p in NEEDED if shutil.which(p) is None]
+    if missing:
+        print("stack: missing %s; ./dev test installs them" % ", ".join(missing), file=sys.stderr)
+        return 1
+    with tempfile.TemporaryDirectory(prefix="itog-atspi-") as tmp:
+        env = dict(os.environ)
+        for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
+            path = os.path.join(tmp, name.lower())
+            os.makedirs(path, mode=0o700)
+            env[name] = path
+        env.pop("QT_QPA_PLATFORM", None)
+        env.pop("AT_SPI_BUS_ADDRESS", None)
+        started = []
+        try:
+            try:
+                xvfb, display = start_xvfb(env)
+                started.append(xvfb)
+                env["DISPLAY"] = display
+                started.append(start_window_manager(env, tmp))
+                bus, address = start_bus(env)
+                started.append(bus)
+                env["DBUS_SESSION_BUS_ADDRESS"] = address
+                # The AT-SPI bus and its registry start on the first request
+                # for the bus's address; asking now has them ready before any
+                # client.
+                subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                "org.a11y.Bus.GetAddress"], env=env, check=True, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, timeout=20)
+            except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                print("stack: SKIPPED, the accessibility session cannot start here: %s" % e, file=sys.stderr)
+                return SKIP
+            run = subprocess.Popen(command, env=env, start_new_session=True)
+            started.append(run)
+            try:
+                return run.wait(seconds)
+            except subprocess.TimeoutExpired:
+                print("stack: %s ran past %g s" % (command[0], seconds), file=sys.stderr)
+                return 124
+        finally:
+            for process in reversed(started):
+                end(process)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
