@@ -176,10 +176,8 @@ QWidget *EditorWindow::buildEditor()
         label->setBuddy(edits_[f]);
         limits_[f] = new QLabel(box);
         limits_[f]->setObjectName(u"limit%1"_s.arg(f));
-        limits_[f]->setAccessibleName(fieldAccessible(f) + u": длина"_s);
         fits_[f] = new QLabel(box);
         fits_[f]->setObjectName(u"fit%1"_s.arg(f));
-        fits_[f]->setAccessibleName(fieldAccessible(f) + u": на экране теста"_s);
         // One line that takes the room left and never widens the window;
         // the whole note is its tooltip and the field's description.
         fits_[f]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
