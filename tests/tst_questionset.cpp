@@ -174,6 +174,17 @@ void TestQuestionSet::textForm()
     QVERIFY2(refused.errors.first().startsWith(u"строка "_s), qPrintable(refused.errors.first()));
 
     QVERIFY(!editor::looksLikeText(readSource(u"sample/q.txt"_s)));
+
+    // A q.txt whose question begins with the word of the text form stays a
+    // q.txt, whole or damaged; it has no lines.
+    QList<fixture::Question> questions = fixture::numbered(u"АБВГАБВГАБ"_s);
+    questions[0].tekst = u"Вопрос: какая река самая длинная?"_s;
+    const QByteArray records = fixture::file(questions);
+    for (const QByteArray &bytes : {records, records.left(3000)}) {
+        const editor::Loaded read = editor::load(bytes);
+        QCOMPARE(read.kind, editor::Kind::Records);
+        QCOMPARE(read.set[0].texts[0], questions[0].tekst);
+    }
 }
 
 void TestQuestionSet::refusesWhatCannotBeWritten()
