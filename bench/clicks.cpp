@@ -13,6 +13,7 @@
 // Output: one line "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" a sequence, and
 // "first NAME NS" with the worst of the first test (cold caches).
 #include "questions.h"
+#include "timing.h"
 
 #include "platform/events.h"
 #include "windows/frmbegin.h"
@@ -77,28 +78,6 @@ void paint(QWidget *window, bool full)
     QCoreApplication::sendEvent(window, &request);
 }
 
-// Counts the paint events of a window and its controls.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *window)
-    {
-        window->installEventFilter(this);
-        for (QWidget *child : window->findChildren<QWidget *>())
-            child->installEventFilter(this);
-    }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 struct Sequence
 {
     const char *name;
@@ -115,12 +94,6 @@ T *control(QWidget *window, const char *name)
     return found;
 }
 
-long long percentile(std::vector<long long> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
 
 }  // namespace
 
@@ -189,9 +162,7 @@ int main(int argc, char *argv[])
     }
 
     for (const Sequence *seq : {&start, &ask, &choose, &fix, &total}) {
-        std::vector<long long> v = seq->ns;
-        std::printf("seq %s %zu %lld %lld %lld\n", seq->name, v.size(), percentile(v, 0.5),
-                    percentile(v, 0.99), *std::max_element(v.begin(), v.end()));
+        printSequence(seq->name, seq->ns);
     }
     for (const Sequence *seq : {&start, &ask, &choose, &fix, &total})
         std::printf("first %s %lld\n", seq->name, seq->firstWorst);

@@ -10,6 +10,7 @@
 // Backspace, so the text stays as long. Output, as bench_clicks:
 // "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS".
 #include "qfixture.h"
+#include "timing.h"
 
 #include "editor/editorwindow.h"
 
@@ -27,19 +28,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long long percentile(std::vector<long long> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    const auto rank = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
-    return v[std::clamp<size_t>(rank, 1, v.size()) - 1];
-}
-
-void print(const char *name, const std::vector<long long> &v)
-{
-    std::printf("seq %s %zu %lld %lld %lld\n", name, v.size(), percentile(v, 0.5), percentile(v, 0.99),
-                *std::max_element(v.begin(), v.end()));
-}
 
 long long since(Clock::time_point t0)
 {
@@ -59,22 +47,6 @@ QByteArray longQuestions()
     }
     return fixture::file(questions);
 }
-
-// Counts the paints of one widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -119,7 +91,7 @@ int main(int argc, char *argv[])
         qFatal("bench_editor: no question field or preview");
     field->setFocus();
     field->end(false);
-    PaintCounter previewPaints(preview);
+    PaintCounter previewPaints(preview, false);
     std::vector<long long> typed;
     for (int i = 0; i < keys; ++i) {
         const bool letter = i % 2 == 0;
@@ -138,8 +110,8 @@ int main(int argc, char *argv[])
     if (window.document().question(0).texts[0].size() != 254)
         qFatal("bench_editor: the keystrokes did not reach the question");
 
-    print("keystroke", typed);
-    print("open", open);
+    printSequence("keystroke", typed);
+    printSequence("open", open);
     std::fflush(stdout);
     window.document().markSaved();
     return 0;

@@ -39,8 +39,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);
-    // Qt's own dialogs (choosing a file) speak Russian like the rest, whatever
-    // the machine's language; without Debian's translations they stay English.
+    // Qt's own dialogs (choosing a file) speak Russian like the rest, dates
+    // included, whatever the machine's language; without Debian's
+    // translations their words stay English.
+    QLocale::setDefault(QLocale(QLocale::Russian));
     QTranslator qtRussian;
     if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
