@@ -443,32 +443,45 @@ void EditorWindow::open()
         this, u"Открыть вопросы"_s, QFileInfo(path_).path(),
         u"Вопросы теста (*.txt);;Все файлы (*)"_s);
     if (!path.isEmpty())
-        openPath(path);
+        loadPath(path);
 }
 
 bool EditorWindow::openPath(const QString &path)
 {
-    if (doc_.isModified() && !maybeSave())
-        return false;
+    return maybeSave() && loadPath(path);
+}
+
+std::optional<QByteArray> EditorWindow::readOrSay(const QString &path)
+{
     const QFileInfo info(path);
     const QString name = info.fileName();
     // A pipe or device would block the reading, a folder has nothing to read.
     if (!info.exists() || !info.isFile()) {
         tell(this, u"Файл «%1» не открыт: %2."_s.arg(name,
              info.exists() ? u"это не обычный файл"_s : u"такого файла нет"_s));
-        return false;
+        return std::nullopt;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         tell(this, u"Файл «%1» не открыт: %2."_s.arg(name, file.errorString()));
-        return false;
+        return std::nullopt;
     }
     const QByteArray bytes = file.read(kMaxFileBytes + 1);
     if (bytes.size() > kMaxFileBytes) {
         tell(this, u"Файл «%1» не открыт: он больше мегабайта, а файл вопросов занимает 4560 байт."_s.arg(name));
-        return false;
+        return std::nullopt;
     }
-    const Loaded loaded = load(bytes);
+    return bytes;
+}
+
+bool EditorWindow::loadPath(const QString &path)
+{
+    const auto bytes = readOrSay(path);
+    if (!bytes)
+        return false;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const Loaded loaded = load(*bytes);
     if (!loaded.errors.isEmpty()) {
         tell(this, u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
              loaded.errors.mid(0, 20).join(u'\n'));
@@ -552,12 +565,10 @@ void EditorWindow::importText()
                                                       u"Текст вопросов (*.txt);;Все файлы (*)"_s);
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        tell(this, u"Файл «%1» не открыт."_s.arg(QFileInfo(path).fileName()));
+    const auto bytes = readOrSay(path);
+    if (!bytes)
         return;
-    }
-    const Loaded loaded = fromText(file.read(kMaxFileBytes));
+    const Loaded loaded = fromText(*bytes);
     if (!loaded.errors.isEmpty()) {
         tell(this, u"В тексте вопросов есть ошибки; ничего не изменено."_s,
              loaded.errors.mid(0, 20).join(u'\n'));

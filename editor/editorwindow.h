@@ -62,6 +62,11 @@ private:
 
     void newFile();
     void open();
+    // Opens path without asking about unsaved changes: the caller has asked.
+    bool loadPath(const QString &path);
+    // The bytes of the file at path; nothing (with a message) when it is no
+    // regular file, cannot be read or is far larger than any question file.
+    std::optional<QByteArray> readOrSay(const QString &path);
     bool save();
     bool saveAs();
     bool writeTo(const QString &path);

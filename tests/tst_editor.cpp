@@ -200,6 +200,7 @@ private slots:
     void incompleteSetAsksFirst();
     void unsavedWorkAsks_data();
     void unsavedWorkAsks();
+    void openingOverUnsavedWorkAsksOnce();
     void recoveryAfterACrash();
     void quizInATemporaryFolder();
     void keyboardAndNames();
@@ -543,6 +544,28 @@ void TestEditor::unsavedWorkAsks()
     QCOMPARE(entries(dir.path()), QStringList{u"q.txt"_s});
     // The copy goes once the work is saved or given up, and stays while it is open.
     QCOMPARE(recoveryCopies(), closed ? 0 : 1);
+}
+
+// File → Open with unsaved changes asks once, before the file is chosen; the
+// answer «Не сохранять» is not asked again once the other file is picked.
+void TestEditor::openingOverUnsavedWorkAsksOnce()
+{
+    fixture::WorkDir dir, other;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    other.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(0, u" (изменён)"_s);
+
+    // A second question, were it asked, would be cancelled and the file kept.
+    Dialogs dialogs({press(u"Не сохранять"_s), choose(other.qtxt()), press(u"Отмена"_s)});
+    ed.key(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(dialogs.said.size(), 1);
+    QVERIFY(dialogs.said.value(0).contains(u"есть несохранённые изменения"_s));
+    QCOMPARE(ed.window.filePath(), QFileInfo(other.qtxt()).absoluteFilePath());
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+    QCOMPARE(dir.readQ(), bytes);
 }
 
 // An editor that ended without saving leaves its copy; the next one offers it,
