@@ -319,10 +319,10 @@ void EditorWindow::showQuestion()
 {
     const Question &q = doc_.question(current_);
     heading_->setText(u"Вопрос %1 из %2"_s.arg(current_ + 1).arg(kQuestions));
-    const DisplayTexts shown = displayTexts(q);
-    preview_.show({shown.tekst, shown.variants});
+    const QuestionTexts shown = displayTexts(q);
+    preview_.show(shown);
     // The question tool's rule of what fits, so both say the same of a text.
-    const QList<qfile::Finding> fit = windows::fitFindings(current_ + 1, {shown.tekst, shown.variants});
+    const QList<qfile::Finding> fit = windows::fitFindings(current_ + 1, shown);
     std::array<QString, kTexts> fitNotes;
     for (const qfile::Finding &finding : fit)
         fitNotes[std::size_t(finding.field)] = finding.message;
@@ -356,9 +356,8 @@ void EditorWindow::refreshItem(int n)
 {
     const Question &q = doc_.question(n);
     if (n != current_) {
-        const DisplayTexts shown = displayTexts(q);
         cut_[std::size_t(n)] = {};
-        for (const qfile::Finding &finding : windows::fitFindings(n + 1, {shown.tekst, shown.variants}))
+        for (const qfile::Finding &finding : windows::fitFindings(n + 1, displayTexts(q)))
             cut_[std::size_t(n)][finding.field] = true;
     }
     QStringList cut;

@@ -3,12 +3,11 @@
 #include "logic/letters.h"
 #include "logic/questiontext.h"
 #include "logic/voprosrec.h"
+#include "logic/wording.h"
 #include "platform/codepage.h"
 #include "platform/text.h"
 
 #include <QJsonArray>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -17,12 +16,7 @@ namespace {
 
 QString bytesWord(qint64 n)
 {
-    const qint64 last = n % 10, lastTwo = n % 100;
-    if (last == 1 && lastTwo != 11)
-        return u"байт"_s;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return u"байта"_s;
-    return u"байт"_s;
+    return qfile::wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s);
 }
 
 QString dropPadding(QString text)
@@ -60,7 +54,7 @@ QString nameChar(char32_t c)
     const QString shown = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)
         ? QString()  // an invisible character is named by its code alone
         : u"«"_s + QString::fromUcs4(&c, 1) + u"» "_s;
-    return shown + u"(U+%1)"_s.arg(QString::number(uint(c), 16).toUpper().rightJustified(4, u'0'));
+    return shown + u'(' + qfile::wording::codePoint(c) + u')';
 }
 
 QString describeStatus(const FieldStatus &status)
@@ -85,12 +79,11 @@ QString describeStatus(const FieldStatus &status)
     return parts.join(u"; "_s);
 }
 
-DisplayTexts displayTexts(const Question &q)
+QuestionTexts displayTexts(const Question &q)
 {
-    DisplayTexts shown;
-    shown.tekst = platform::trim(q.texts[0]);
-    for (int k = 0; k < 4; ++k)
-        shown.variants[k] = platform::trim(q.texts[k + 1]);
+    QuestionTexts shown;
+    for (int i = 0; i < kTexts; ++i)
+        shown.text(i) = platform::trim(q.texts[std::size_t(i)]);
     return shown;
 }
 
@@ -99,16 +92,10 @@ Loaded fromRecords(QByteArrayView bytes)
     Loaded loaded;
     loaded.kind = Kind::Records;
     loaded.notes = qfile::check(bytes);
+    const QByteArray whole = qfile::asTheQuizReads(bytes);
     for (int n = 0; n < kQuestions; ++n) {
-        // Bytes past the end of the file read as spaces, as in the quiz.
-        QByteArray rec(VoprosRec::kLength, ' ');
-        const qsizetype start = qsizetype(n) * VoprosRec::kLength;
-        if (start < bytes.size()) {
-            const QByteArrayView have = bytes.sliced(start).first(
-                std::min<qsizetype>(VoprosRec::kLength, bytes.size() - start));
-            std::copy(have.begin(), have.end(), rec.begin());
-        }
-        const VoprosRec read = VoprosRec::fromBytes(rec);
+        const VoprosRec read = VoprosRec::fromBytes(
+            QByteArrayView(whole).sliced(qsizetype(n) * VoprosRec::kLength, VoprosRec::kLength));
         Question &q = loaded.set[std::size_t(n)];
         q.texts = {dropPadding(read.tekst), dropPadding(read.variant1), dropPadding(read.variant2),
                    dropPadding(read.variant3), dropPadding(read.variant4)};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "logic/questioncheck.h"
+#include "logic/teststate.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -57,12 +58,7 @@ QString describeStatus(const FieldStatus &status);
 QString nameChar(char32_t c);
 
 // The texts the quiz shows for question q: each trimmed of spaces.
-struct DisplayTexts
-{
-    QString tekst;
-    std::array<QString, 4> variants;
-};
-DisplayTexts displayTexts(const Question &q);
+QuestionTexts displayTexts(const Question &q);
 
 enum class Kind { Records, Text };
 

@@ -99,7 +99,7 @@ void TestQuestionSet::damagedFiles()
     for (qint16 n = 1; n <= 10; ++n) {
         QuestionTexts quiz;
         state.vopros(n, [&](const QuestionTexts &t) { quiz = t; });
-        const editor::DisplayTexts shown = editor::displayTexts(loaded.set[std::size_t(n - 1)]);
+        const QuestionTexts shown = editor::displayTexts(loaded.set[std::size_t(n - 1)]);
         QCOMPARE(shown.tekst, quiz.tekst);
         QCOMPARE(shown.variants, quiz.variants);
         QCOMPARE(loaded.set[std::size_t(n - 1)].letter, state.pravOtvet(n));

@@ -1,5 +1,7 @@
 #include "launcher.h"
 
+#include "logic/wording.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,8 +26,7 @@ QString lineBreaking(const QString &text)
         const auto category = c.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
-            return u"в нём управляющий символ (U+%1)"_s.arg(
-                QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+            return u"в нём управляющий символ (%1)"_s.arg(qfile::wording::codePoint(c.unicode()));
     }
     // A wrongly encoded argument comes in with replacement characters.
     if (!text.isValidUtf16() || text.contains(QChar::ReplacementCharacter))

@@ -60,14 +60,21 @@ int room(const platform::OptionButton &op)
     return op.width() - contents.left();
 }
 
+// Whether text, drawn in font, shows whole in space pixels: the one rule of
+// what the test window cuts off.
+bool fits(const QString &text, const QFont &font, int space)
+{
+    return qCeil(naturalWidth(text, font)) <= space;
+}
+
 bool isCut(const QLineEdit &box)
 {
-    return qCeil(naturalWidth(box.text(), box.font())) > room(box);
+    return !fits(box.text(), box.font(), room(box));
 }
 
 bool isCut(const platform::OptionButton &op)
 {
-    return qCeil(naturalWidth(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font())) > room(op);
+    return !fits(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font(), room(op));
 }
 
 // How many of the first characters of text fit in room pixels, a cut-off
@@ -81,10 +88,10 @@ qsizetype fittingStart(const QString &text, const QFont &font, int space)
     layout.endLayout();
     qsizetype n = line.isValid() ? line.xToCursor(space, QTextLine::CursorBetweenCharacters) : 0;
     n = std::clamp<qsizetype>(n, 0, text.size() - 1);
-    const auto fits = [&](qsizetype k) { return qCeil(naturalWidth(text.first(k), font)) <= space; };
-    while (n > 0 && !fits(n))
+    const auto startFits = [&](qsizetype k) { return fits(text.first(k), font, space); };
+    while (n > 0 && !startFits(n))
         --n;
-    while (n + 1 < text.size() && fits(n + 1))
+    while (n + 1 < text.size() && startFits(n + 1))
         ++n;
     return n;
 }
@@ -182,7 +189,7 @@ std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &
         const QString &text = texts.text(i);
         const QWidget *control = i == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[std::size_t(i - 1)];
         const int space = i == 0 ? room(*area.Text1) : room(*area.Op[std::size_t(i - 1)]);
-        visible[std::size_t(i)] = qCeil(naturalWidth(text, control->font())) <= space
+        visible[std::size_t(i)] = fits(text, control->font(), space)
             ? text.size()
             : fittingStart(text, control->font(), space);
     }

@@ -2,19 +2,11 @@
 // it must save back unchanged, and its recovery copy must hold it whole.
 #include "editor/questionset.h"
 #include "logic/questiontext.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-}  // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

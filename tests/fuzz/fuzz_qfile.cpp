@@ -2,19 +2,11 @@
 // Whatever build accepts must dump and build back to the same bytes and pass check.
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <algorithm>
-#include <cstdlib>
 
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-}  // namespace
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

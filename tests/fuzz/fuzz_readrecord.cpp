@@ -2,6 +2,7 @@
 #include "logic/teststate.h"
 #include "logic/voprosrec.h"
 #include "platform/programend.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -23,13 +24,10 @@ QTemporaryDir *workDir()
     return dir;
 }
 
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 }  // namespace
+
+using fuzz::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
