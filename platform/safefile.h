@@ -1,0 +1,47 @@
+#pragma once
+
+// Whole small files, read and written so that no program of ours blocks on a
+// pipe, reads a device until memory runs out, or reports a write that did not
+// reach the disk. Every reason is a Russian phrase meant for the user, e.g.
+// «на диске нет места»; callers put it after their own words.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+namespace platform {
+
+// Opens path for reading only, never blocking, and keeps it open only when
+// what was opened (not a look at the path before) is a regular file. False
+// with *reason set when it is missing, a folder, a pipe or device, or cannot
+// be opened.
+bool openRegularFile(QFile &file, const QString &path, QString *reason);
+
+struct FileRead
+{
+    bool ok = false;
+    QByteArray bytes;
+    QString reason;  // empty when ok
+};
+
+// The whole of a regular file of at most maxBytes bytes; a larger one is refused.
+FileRead readRegularFile(const QString &path, qint64 maxBytes);
+
+struct FileWrite
+{
+    bool ok = false;
+    QString reason;  // empty when ok
+};
+
+// Replaces the file at path by bytes. Afterwards the file holds either all of
+// bytes, checked after they were flushed to the disk, or exactly what it held
+// before; ok says which. An existing file keeps its owner, group, mode and ACL;
+// a new one gets newMode less the umask.
+FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
+                         QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                      | QFile::ReadOther);
+
+// A Russian phrase for an operating system error number.
+QString systemReason(int error);
+
+}  // namespace platform
