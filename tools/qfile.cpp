@@ -7,13 +7,13 @@
 #include "logic/questiontext.h"
 #include "logic/wording.h"
 #include "platform/commandline.h"
+#include "platform/safefile.h"
 #include "windows/fitcheck.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -151,51 +151,28 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The whole file, or why it cannot be read.
-bool readFile(const QString &path, QByteArray &bytes)
+// The whole file of at most maxBytes, or why it cannot be read.
+bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    QString reason;
-    if (!info.exists()) {
-        reason = u"такого файла нет"_s;
-    } else if (info.isDir()) {
-        reason = u"это папка, а не файл"_s;
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = u"не открывается: "_s + file.errorString();
-        } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                reason = u"ошибка чтения: "_s + file.errorString();
-        }
-    }
-    if (reason.isEmpty())
+    platform::FileRead read = platform::readRegularFile(path, maxBytes);
+    if (read.ok) {
+        bytes = std::move(read.bytes);
         return true;
-    err(u"itogtest-qfile: не удаётся прочитать «%1»: %2\n"_s.arg(shown(path), reason));
+    }
+    err(u"itogtest-qfile: не удаётся прочитать «"_s + shown(path) + u"»: "_s + read.reason + u'\n');
     return false;
 }
 
-// Writes through a temporary file in the same folder and a rename, so the
-// target is always either the old file or the whole new one.
+// The target is always either the old file or the whole new one, checked on
+// the disk.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    QString reason;
-    if (info.isDir()) {
-        reason = u"это папка, а не файл"_s;
-    } else if (!info.absoluteDir().exists()) {
-        reason = u"нет папки «%1»"_s.arg(shown(info.absolutePath()));
-    } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            reason = file.errorString();
-        else if (file.write(bytes) != bytes.size() || !file.commit())
-            reason = file.errorString();
-    }
-    if (reason.isEmpty())
+    const bool existed = QFileInfo::exists(path);
+    const platform::FileWrite written = platform::writeWholeFile(path, bytes);
+    if (written.ok)
         return true;
-    err(u"itogtest-qfile: не удаётся записать «%1»: %2\n"_s.arg(shown(path), reason));
+    err(u"itogtest-qfile: не удаётся записать «"_s + shown(path) + u"»: "_s + written.reason
+        + (existed ? u"; прежний файл не изменён.\n"_s : u".\n"_s));
     return false;
 }
 
@@ -246,7 +223,7 @@ int runBuild(const QStringList &args)
         return usageError(u"не указан файл с текстом вопросов"_s, kBuildHelp);
 
     QByteArray text;
-    if (!readFile(input, text))
+    if (!readFile(input, qfile::kMaxTextFormBytes, text))
         return kFailure;
     const qfile::BuildResult result = qfile::build(text);
     if (!result.note.isEmpty())
@@ -277,7 +254,7 @@ int runDump(const QStringList &args)
     if (!onePath(args, kDumpHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, bytes))
+    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
         return kFailure;
     out(qfile::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
@@ -308,7 +285,7 @@ int runCheck(const QStringList &args)
     if (!onePath(args, kCheckHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, bytes))
+    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
         return kFailure;
     const QList<qfile::Finding> findings = qfile::check(bytes);
     if (findings.isEmpty())
@@ -376,7 +353,7 @@ int runLauncher(const QStringList &args)
     }
     const QString qtxt = folder + u"/q.txt"_s;
     QByteArray bytes;
-    if (!readFile(qtxt, bytes)) {
+    if (!readFile(qtxt, qfile::kMaxQuestionFileBytes, bytes)) {
         err(u"Ярлык не записан: сначала положите в папку q.txt (itogtest-qfile build).\n"_s);
         return kFailure;
     }
