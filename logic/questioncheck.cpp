@@ -121,4 +121,14 @@ QString describe(const Finding &finding)
     return where + u": "_s + finding.message;
 }
 
+QString listing(const QString &name, const QList<Finding> &findings)
+{
+    const auto n = findings.size();
+    QString text = name + u": "_s + QString::number(n) + u' '
+                 + wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s) + u":\n"_s;
+    for (const Finding &finding : findings)
+        text += u"  "_s + describe(finding) + u'\n';
+    return text;
+}
+
 }  // namespace qfile

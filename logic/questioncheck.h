@@ -28,4 +28,8 @@ QByteArray asTheQuizReads(QByteArrayView bytes);
 // "вопрос 3, вариант «Б»: пусто" and the like.
 QString describe(const Finding &finding);
 
+// The findings of the q.txt shown as name, under a line that counts them, each
+// line ending in a line break.
+QString listing(const QString &name, const QList<Finding> &findings);
+
 }  // namespace qfile

@@ -1,12 +1,13 @@
 // itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz,
 // and makes a menu entry that starts the quiz in one class's questions folder.
 
-#include "launcher.h"
+#include "classentry.h"
 
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
 #include "platform/commandline.h"
+#include "platform/menushortcut.h"
 #include "platform/safefile.h"
 #include "windows/fitcheck.h"
 
@@ -14,8 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -260,17 +259,6 @@ int runDump(const QStringList &args)
     return kOk;
 }
 
-// The problems check found in the q.txt at path, under a line that counts them.
-void listProblems(const QString &path, const QList<qfile::Finding> &findings, void (*print)(const QString &))
-{
-    const auto n = findings.size();
-    print(u"%1: %2 %3:\n"_s.arg(shown(path))
-              .arg(n)
-              .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-    for (const qfile::Finding &finding : findings)
-        print(u"  "_s + qfile::describe(finding) + u'\n');
-}
-
 // A text the test window cuts off is a warning: the quiz still runs.
 void listCutTexts(QByteArrayView bytes, void (*print)(const QString &))
 {
@@ -291,7 +279,7 @@ int runCheck(const QStringList &args)
     if (findings.isEmpty())
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
     else
-        listProblems(path, findings, out);
+        out(qfile::listing(shown(path), findings));
     listCutTexts(bytes, out);
     return findings.isEmpty() ? kOk : kProblems;
 }
@@ -318,74 +306,27 @@ int runLauncher(const QStringList &args)
         return usageError(u"нужны папка и название класса, а указано %1"_s.arg(given.size()), kLauncherHelp);
     const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
     const QString className = given.at(1).trimmed();
-    for (const QString &why : {launcher::classRefusal(className), launcher::folderRefusal(folder)}) {
-        if (!why.isEmpty()) {
-            err(u"itogtest-qfile: %1; ярлык не %2.\n"_s.arg(why, remove ? u"удалён"_s : u"записан"_s));
-            return kFailure;
-        }
-    }
-    if (allUsers && ::geteuid() != 0) {
+    if (allUsers && !platform::mayMakeShortcutsForAllUsers()) {
         err(u"itogtest-qfile: --all-users — только от имени root, например: sudo itogtest-qfile launcher "
             u"--all-users …\n"_s);
         return kFailure;
     }
-    const QString dir = allUsers ? launcher::systemFolder() : launcher::userFolder();
-    const QString path = dir + u'/' + launcher::fileName(folder, className);
-    const QString name = launcher::menuName(className);
-
-    if (remove) {
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
-            out(u"Ярлыка «%1» для папки «%2» нет, убирать нечего (%3).\n"_s.arg(name, shown(folder), shown(path)));
-            return kOk;
-        }
-        if (!QFile::remove(path)) {
-            err(u"itogtest-qfile: не удаётся удалить «%1»\n"_s.arg(shown(path)));
-            return kFailure;
-        }
-        out(u"Ярлык «%1» убран: %2\n"_s.arg(name, shown(path)));
+    const classentry::Result result = remove ? classentry::removeClassEntry(folder, className, allUsers)
+                                             : classentry::makeClassEntry(folder, className, allUsers);
+    switch (result.status) {
+    case classentry::Status::Done:
+        out(result.message + u'\n');
+        if (!remove)
+            listCutTexts(result.questions, out);
         return kOk;
-    }
-
-    // The class gets the questions only if the quiz can read them all.
-    if (!QFileInfo(folder).isDir()) {
-        err(u"itogtest-qfile: нет папки «%1»; ярлык не записан.\n"_s.arg(shown(folder)));
-        return kFailure;
-    }
-    const QString qtxt = folder + u"/q.txt"_s;
-    QByteArray bytes;
-    if (!readFile(qtxt, qfile::kMaxQuestionFileBytes, bytes)) {
-        err(u"Ярлык не записан: сначала положите в папку q.txt (itogtest-qfile build).\n"_s);
-        return kFailure;
-    }
-    const QList<qfile::Finding> findings = qfile::check(bytes);
-    if (!findings.isEmpty()) {
-        listProblems(qtxt, findings, err);
-        err(u"Ярлык не записан: сначала исправьте q.txt.\n"_s);
+    case classentry::Status::Problems:
+        err(result.message + u'\n');
         return kProblems;
+    case classentry::Status::Failure:
+        break;
     }
-    const QString program = launcher::quizProgram();
-    if (const QString why = launcher::programRefusal(program); !why.isEmpty()) {
-        err(u"itogtest-qfile: %1; ярлык не записан.\n"_s.arg(why));
-        return kFailure;
-    }
-    const bool newFolder = !QFileInfo::exists(dir);
-    if (!QDir().mkpath(dir)) {
-        err(u"itogtest-qfile: не удаётся создать папку «%1»; ярлык не записан.\n"_s.arg(shown(dir)));
-        return kFailure;
-    }
-    // Every account must read an entry for all users, whatever root's umask.
-    constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (allUsers && newFolder)
-        QFile::setPermissions(dir, kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    const bool replacing = QFileInfo::exists(path);
-    if (!writeFile(path, launcher::entryText(folder, className, program).toUtf8()))
-        return kFailure;
-    if (allUsers)
-        QFile::setPermissions(path, kReadable);
-    out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
-        name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
-    listCutTexts(bytes, out);
-    return kOk;
+    err(u"itogtest-qfile: "_s + result.message + u'\n');
+    return kFailure;
 }
 
 }  // namespace
