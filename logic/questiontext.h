@@ -69,6 +69,9 @@ struct BuildResult
 {
     QByteArray bytes;         // the whole q.txt; empty when refused
     QList<Problem> problems;  // in line order; empty when built
+    // What is built yet will not show as written (a control character, a
+    // space at the end), in line order.
+    QList<Problem> warnings;
     // For each question built, the line of each of its fields.
     QList<std::array<int, kFields>> fieldLines;
     // One line when the text was not read as UTF-8, saying how it was read.

@@ -229,19 +229,20 @@ int runBuild(const QStringList &args)
         err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
         for (const qfile::Problem &problem : result.problems)
-            err(u"%1, строка %2: %3\n"_s.arg(shown(input)).arg(problem.line).arg(problem.message));
+            err(u"%1, строка %2: %3\n"_s.arg(shown(input), QString::number(problem.line), problem.message));
         const auto n = result.problems.size();
-        err(u"Файл «%1» не записан и не изменён: %2 %3.\n"_s.arg(shown(output))
-                .arg(n)
-                .arg(qfile::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
+        err(u"Файл «%1» не записан и не изменён: %2 %3.\n"_s.arg(
+            shown(output), QString::number(n), qfile::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
         return kProblems;
     }
     if (!writeFile(output, result.bytes))
         return kFailure;
-    out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output)).arg(result.bytes.size()));
+    out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output), QString::number(result.bytes.size())));
+    for (const qfile::Problem &warning : result.warnings)
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
     for (const qfile::Finding &cut : windows::fitFindings(result.bytes)) {
         const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
-        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input)).arg(line).arg(qfile::describe(cut)));
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(line), qfile::describe(cut)));
     }
     return kOk;
 }
@@ -259,11 +260,14 @@ int runDump(const QStringList &args)
     return kOk;
 }
 
-// A text the test window cuts off is a warning: the quiz still runs.
-void listCutTexts(QByteArrayView bytes, void (*print)(const QString &))
+// A control character in a text, or a text the test window cuts off, is a
+// warning: the quiz still runs.
+void listWarnings(QByteArrayView bytes, void (*print)(const QString &))
 {
-    for (const qfile::Finding &cut : windows::fitFindings(bytes))
-        print(u"  внимание: "_s + qfile::describe(cut) + u'\n');
+    for (const QList<qfile::Finding> &findings : {qfile::controlWarnings(bytes), windows::fitFindings(bytes)}) {
+        for (const qfile::Finding &warning : findings)
+            print(u"  внимание: "_s + qfile::describe(warning) + u'\n');
+    }
 }
 
 int runCheck(const QStringList &args)
@@ -280,7 +284,7 @@ int runCheck(const QStringList &args)
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
     else
         out(qfile::listing(shown(path), findings));
-    listCutTexts(bytes, out);
+    listWarnings(bytes, out);
     return findings.isEmpty() ? kOk : kProblems;
 }
 
@@ -317,7 +321,7 @@ int runLauncher(const QStringList &args)
     case classentry::Status::Done:
         out(result.message + u'\n');
         if (!remove)
-            listCutTexts(result.questions, out);
+            listWarnings(result.questions, out);
         return kOk;
     case classentry::Status::Problems:
         err(result.message + u'\n');
