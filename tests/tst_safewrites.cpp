@@ -152,6 +152,12 @@ private Q_SLOTS:
             << u"cp old \"$W/q.txt\" && chown 1234:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && chmod 0555 \"$W\" && "_s.arg(kOtherUser)
                    + run + u"; stat -c \"owner %u:%g %a\" \"$W/q.txt\"; echo \"backups $(ls -A \"$TMPDIR\" | grep -c backup)\""_s
             << false << true << 0 << QString() << u"q.txt"_s;
+        // The same on a full disk, the new bytes longer than the old: the old
+        // bytes are put back and the copy removed.
+        QTest::newRow("full disk, written in place")
+            << u"head -c 100 old > short && mv short old && mount -t tmpfs -o size=16k tmpfs \"$W\" && cp old \"$W/q.txt\" && chown 1234:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && { cat /dev/zero > \"$W/fill\"; } 2>/dev/null; chmod 0555 \"$W\" && "_s.arg(kOtherUser)
+                   + run + u"; echo \"backups $(ls -A \"$TMPDIR\" | grep -c backup)\""_s
+            << true << true << 2 << u"на диске нет места; прежний файл не изменён"_s << u"fill q.txt"_s;
     }
 
     void buildLeavesTheOldOrTheWholeNew()
@@ -186,6 +192,7 @@ private Q_SLOTS:
             QVERIFY2(!run.out.contains(u"Записан"_s), qPrintable(all));
             if (listing.contains(u"q.txt"_s))
                 QVERIFY2(lines.contains(u"same"_s), qPrintable(all));
+            QVERIFY2(!run.out.contains(u"backups "_s) || lines.contains(u"backups 0"_s), qPrintable(all));
         }
     }
 
