@@ -1,6 +1,7 @@
 #include "forms.h"
 
 #include "accessibility.h"
+#include "commandline.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,7 +9,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -17,7 +20,10 @@
 namespace platform {
 namespace {
 
-const QString kFormFace = QStringLiteral("MS Sans Serif");
+// The face every window is laid out for and every fit is measured in; the
+// package depends on the font package that brings it.
+const QString kFormFace = QStringLiteral("Liberation Sans");
+const char kFormFacePackage[] = "fonts-liberation";
 
 Qt::WindowFlags frameFlags(Form::Frame frame)
 {
@@ -36,16 +42,22 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 
 }  // namespace
 
-// The forms' face where the machine has it, else the first similar face it
-// has. Chosen once: asking for a missing face makes Qt search for fallbacks
-// script by script, which costs the start-up dearly.
+// The forms' face. Where the machine lacks it, says so once on stderr and
+// gives the face the machine draws sans-serif text with instead, asked for by
+// name: a missing face would make Qt search for fallbacks script by script,
+// which costs the start-up dearly.
 QString formFace()
 {
     static const QString face = [] {
-        for (const QString &candidate : {kFormFace, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-            if (QFontDatabase::hasFamily(candidate))
-                return candidate;
-        return kFormFace;
+        if (QFontDatabase::hasFamily(kFormFace))
+            return kFormFace;
+        const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+        writeErr(QStringLiteral("%1: нет шрифта «%2» (пакет %3): окна и проверка длины текстов "
+                                "используют «%4», текст может выглядеть и помещаться иначе, чем "
+                                "у учеников. Установите: sudo apt-get install %3\n")
+                     .arg(QCoreApplication::applicationName(), kFormFace,
+                          QLatin1StringView(kFormFacePackage), substitute));
+        return substitute;
     }();
     return face;
 }

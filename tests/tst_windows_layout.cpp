@@ -62,7 +62,7 @@ private slots:
     void stackingAndTabOrder();
     void instructionText();
     void testWindowIgnoresResizing();
-    void fallbackFaceHasCyrillic();
+    void formFaceHasCyrillic();
 };
 
 void TestWindowsLayout::initTestCase()
@@ -276,14 +276,13 @@ void TestWindowsLayout::testWindowIgnoresResizing()
         QCOMPARE(controls[i]->geometry(), before[i]);
 }
 
-void TestWindowsLayout::fallbackFaceHasCyrillic()
+void TestWindowsLayout::formFaceHasCyrillic()
 {
     const QFont font = platform::formFont(13.5);
     const QFontInfo info(font);
-    qInfo("\"MS Sans Serif\" is drawn with %s", qPrintable(info.family()));
-    QCOMPARE(info.family(), platform::formFace());
-    QVERIFY(info.family() == u"MS Sans Serif" || info.family() == u"Liberation Sans"
-            || info.family() == u"DejaVu Sans");
+    // The face the windows are laid out for, which ./dev installs as the package depends on it.
+    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(platform::formFace(), u"Liberation Sans"_s);
     const QFontMetrics metrics(font);
     for (const QChar c : u"АБВГЖЩЯабвгёЁ"_s)
         QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
