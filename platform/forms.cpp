@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <limits>
 
@@ -24,6 +25,9 @@ namespace {
 // package depends on the font package that brings it.
 const QString kFormFace = QStringLiteral("Liberation Sans");
 const char kFormFacePackage[] = "fonts-liberation";
+
+// The states a fixed form does not take.
+constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::WindowFlags frameFlags(Form::Frame frame)
 {
@@ -97,7 +101,8 @@ Form::Form(const QString &caption, Color backColor, QSize clientTwips, Frame fra
     setAutoFillBackground(true);
 
     const QSize client(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
-    if (frame == Frame::Fixed)
+    fixed_ = frame == Frame::Fixed;
+    if (fixed_)
         setFixedSize(client);
     else
         resize(client);
@@ -107,6 +112,18 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
     unloaded_ = true;
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && fixed_ && (windowState() & kLarge)) {
+        // After the change is delivered, so the platform's state is settled first.
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & kLarge)
+                setWindowState(windowState() & ~kLarge);
+        });
+    }
+    QWidget::changeEvent(event);
 }
 
 FormSlotBase::FormSlotBase(std::function<Form *()> make)

@@ -56,10 +56,15 @@ protected:
     virtual void onLoad() {}
 
     void closeEvent(QCloseEvent *event) override;
+    // A fixed form leaves a maximised or full-screen state as soon as it is
+    // put in one: a Wayland compositor or Qt's own Wayland title bar, whose
+    // maximise button no window flag hides, may ask for it anyway.
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class FormSlotBase;
     bool unloaded_ = false;
+    bool fixed_ = false;
 };
 
 // Where the one instance of a form lives while it is loaded.
