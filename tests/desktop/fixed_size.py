@@ -9,7 +9,9 @@
       and the quiz must print nothing.
   fixed_size.py x11 QUIZ SAMPLE_DIR
       inside tests/atspi/stack.py (Xvfb with openbox): the window manager
-      must offer no maximising of the registration window.
+      must offer no maximising or resizing of the registration window, and
+      asked to make it full screen, maximised or larger (wmctrl), the window
+      keeps its size and takes neither state.
 
 A missing program is a failure (./dev test installs them all).
 """
@@ -152,7 +154,7 @@ def wayland(quiz, sample):
 
 
 def x11(quiz, sample):
-    need("xdotool", "xprop")
+    need("xdotool", "xprop", "wmctrl")
     quiz_process = subprocess.Popen([quiz], cwd=sample, stderr=subprocess.PIPE, text=True)
     try:
         def window():
@@ -160,13 +162,35 @@ def x11(quiz, sample):
             return r.stdout.split()
         wid = wait_for("registration window", window)[0]
 
-        def actions():
-            r = subprocess.run(["xprop", "-id", wid, "_NET_WM_ALLOWED_ACTIONS"], capture_output=True, text=True)
-            return "_NET_WM_ACTION_CLOSE" in r.stdout and r.stdout
-        allowed = wait_for("allowed actions from the window manager", actions)
-        print("fixed_size: openbox allows %s" % allowed.split("=", 1)[-1].strip())
+        def prop(name):
+            r = subprocess.run(["xprop", "-id", wid, name], capture_output=True, text=True, check=True)
+            return r.stdout.split("=", 1)[-1].strip() if "=" in r.stdout else ""
+
+        allowed = wait_for("allowed actions from the window manager",
+                           lambda: "_NET_WM_ACTION_CLOSE" in prop("_NET_WM_ALLOWED_ACTIONS")
+                           and prop("_NET_WM_ALLOWED_ACTIONS"))
+        print("fixed_size: openbox allows %s" % allowed)
         if "MAXIMIZE" in allowed or "RESIZE" in allowed:
             fail("the window manager offers to maximise or resize the window: %s" % allowed)
+
+        def size():
+            r = subprocess.run(["xdotool", "getwindowgeometry", wid], capture_output=True, text=True, check=True)
+            for line in r.stdout.splitlines():
+                if "Geometry:" in line:
+                    w, h = line.split(":", 1)[1].strip().split("x")
+                    return int(w), int(h)
+            fail("no geometry for the window: %s" % r.stdout)
+
+        for request in (["-b", "add,fullscreen"], ["-b", "add,maximized_vert,maximized_horz"],
+                        ["-e", "0,10,10,800,700"]):
+            subprocess.run(["wmctrl", "-i", "-r", wid] + request, check=True)
+            time.sleep(1)  # time for openbox, the quiz's answer and openbox again
+            got, state = size(), prop("_NET_WM_STATE")
+            print("fixed_size: after wmctrl %s: %dx%d, state %r" % (" ".join(request), got[0], got[1], state))
+            if got != SIZE:
+                fail("after wmctrl %s the window is %dx%d, not %dx%d" % ((" ".join(request),) + got + SIZE))
+            if "FULLSCREEN" in state or "MAXIMIZED" in state:
+                fail("after wmctrl %s the window is %s" % (" ".join(request), state))
     finally:
         end(quiz_process)
 
