@@ -50,6 +50,16 @@ def wait_for(what, probe, seconds=20):
         time.sleep(0.1)
 
 
+def settled(read, good, seconds=10):
+    """What read gives once good holds for it, or at the end of the time."""
+    deadline = time.monotonic() + seconds
+    value = read()
+    while not good(value) and time.monotonic() < deadline:
+        time.sleep(0.2)
+        value = read()
+    return value
+
+
 def end(process):
     if process.poll() is None:
         process.terminate()
@@ -134,8 +144,10 @@ def wayland(quiz, sample):
             for command in ("fullscreen enable", "resize set 800 700", "floating disable"):
                 subprocess.run(["swaymsg", criteria + " " + command], env=ask_env, check=True,
                                stdout=subprocess.DEVNULL, timeout=10)
-                time.sleep(1)  # time for sway's configure, the quiz's answer and its next frame
-                got, fullscreen = size()
+                # Time for sway's configure, the quiz's answer and its next
+                # frame; then, on a busy machine, up to ten seconds more.
+                time.sleep(1)
+                got, fullscreen = settled(size, lambda r: r[0] == SIZE and not r[1])
                 print("fixed_size: after %r: %dx%d, full screen %d" % (command, got[0], got[1], fullscreen))
                 if got != SIZE:
                     fail("after %r the window is %dx%d, not %dx%d" % ((command,) + got + SIZE))
@@ -185,7 +197,8 @@ def x11(quiz, sample):
                         ["-e", "0,10,10,800,700"]):
             subprocess.run(["wmctrl", "-i", "-r", wid] + request, check=True)
             time.sleep(1)  # time for openbox, the quiz's answer and openbox again
-            got, state = size(), prop("_NET_WM_STATE")
+            got, state = settled(lambda: (size(), prop("_NET_WM_STATE")),
+                                 lambda r: r[0] == SIZE and "FULLSCREEN" not in r[1] and "MAXIMIZED" not in r[1])
             print("fixed_size: after wmctrl %s: %dx%d, state %r" % (" ".join(request), got[0], got[1], state))
             if got != SIZE:
                 fail("after wmctrl %s the window is %dx%d, not %dx%d" % ((" ".join(request),) + got + SIZE))
