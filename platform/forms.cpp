@@ -4,12 +4,12 @@
 #include "commandline.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
-#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
@@ -57,8 +57,8 @@ QString formFace()
             return kFormFace;
         const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
         writeErr(QStringLiteral("%1: нет шрифта «%2» (пакет %3): окна и проверка длины текстов "
-                                "используют «%4», текст может выглядеть и помещаться иначе, чем "
-                                "у учеников. Установите: sudo apt-get install %3\n")
+                                "используют «%4», и что помещается на экране, может отличаться от "
+                                "компьютеров с этим шрифтом. Установите: sudo apt-get install %3\n")
                      .arg(QCoreApplication::applicationName(), kFormFace,
                           QLatin1StringView(kFormFacePackage), substitute));
         return substitute;

@@ -86,8 +86,8 @@ private Q_SLOTS:
         QTest::newRow("no Liberation Sans")
             << true
             << u"itogtest-qfile: нет шрифта «Liberation Sans» (пакет fonts-liberation): окна и проверка "
-               u"длины текстов используют «DejaVu Sans», текст может выглядеть и помещаться иначе, "
-               u"чем у учеников. Установите: sudo apt-get install fonts-liberation\n"_s
+               u"длины текстов используют «DejaVu Sans», и что помещается на экране, может отличаться "
+               u"от компьютеров с этим шрифтом. Установите: sudo apt-get install fonts-liberation\n"_s
             << true;
     }
 
