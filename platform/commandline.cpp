@@ -1,5 +1,7 @@
 #include "platform/commandline.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +16,21 @@ void put(std::FILE *stream, const QString &text)
     std::fflush(stream);
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Qt says this at every start where the session set no runtime folder (su,
+// sudo, a plain console) and then uses one of its own; nothing is wrong, and
+// a teacher cannot act on it.
+void dropRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+    else
+        put(stderr, qFormatLogMessage(type, context, message) + u'\n');
+}
+
 }  // namespace
 
 QString programVersion()
@@ -24,6 +41,11 @@ QString programVersion()
 std::optional<int> answerInfoOption(int argc, const char *const argv[], const QString &name,
                                     const QString &help)
 {
+    static const bool installed = [] {
+        previousHandler = qInstallMessageHandler(dropRuntimeFolderNote);
+        return true;
+    }();
+    Q_UNUSED(installed);
     if (argc != 2)
         return std::nullopt;
     const char *arg = argv[1];

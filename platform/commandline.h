@@ -13,6 +13,8 @@ QString programVersion();
 // before any application object, window or file exists: prints the help or
 // "NAME VERSION" to standard output and gives the exit status 0. Gives nothing
 // for any other command line, which the program then handles as before.
+// Every program calls it first; it also keeps Qt's note that the session has
+// no XDG_RUNTIME_DIR off stderr, and passes every other message on.
 std::optional<int> answerInfoOption(int argc, const char *const argv[], const QString &name,
                                     const QString &help);
 

@@ -1,23 +1,33 @@
 #include "forms.h"
 
 #include "accessibility.h"
+#include "commandline.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPixmap>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <limits>
 
 namespace platform {
 namespace {
 
-const QString kFormFace = QStringLiteral("MS Sans Serif");
+// The face every window is laid out for and every fit is measured in; the
+// package depends on the font package that brings it.
+const QString kFormFace = QStringLiteral("Liberation Sans");
+const char kFormFacePackage[] = "fonts-liberation";
+
+// The states a fixed form does not take.
+constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
 
 Qt::WindowFlags frameFlags(Form::Frame frame)
 {
@@ -36,16 +46,22 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 
 }  // namespace
 
-// The forms' face where the machine has it, else the first similar face it
-// has. Chosen once: asking for a missing face makes Qt search for fallbacks
-// script by script, which costs the start-up dearly.
+// The forms' face. Where the machine lacks it, says so once on stderr and
+// gives the face the machine draws sans-serif text with instead, asked for by
+// name: a missing face would make Qt search for fallbacks script by script,
+// which costs the start-up dearly.
 QString formFace()
 {
     static const QString face = [] {
-        for (const QString &candidate : {kFormFace, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")})
-            if (QFontDatabase::hasFamily(candidate))
-                return candidate;
-        return kFormFace;
+        if (QFontDatabase::hasFamily(kFormFace))
+            return kFormFace;
+        const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
+        writeErr(QStringLiteral("%1: нет шрифта «%2» (пакет %3): окна и проверка длины текстов "
+                                "используют «%4», и что помещается на экране, может отличаться от "
+                                "компьютеров с этим шрифтом. Установите: sudo apt-get install %3\n")
+                     .arg(QCoreApplication::applicationName(), kFormFace,
+                          QLatin1StringView(kFormFacePackage), substitute));
+        return substitute;
     }();
     return face;
 }
@@ -85,7 +101,8 @@ Form::Form(const QString &caption, Color backColor, QSize clientTwips, Frame fra
     setAutoFillBackground(true);
 
     const QSize client(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
-    if (frame == Frame::Fixed)
+    fixed_ = frame == Frame::Fixed;
+    if (fixed_)
         setFixedSize(client);
     else
         resize(client);
@@ -95,6 +112,18 @@ void Form::closeEvent(QCloseEvent *event)
 {
     event->accept();
     unloaded_ = true;
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::WindowStateChange && fixed_ && (windowState() & kLarge)) {
+        // After the change is delivered, so the platform's state is settled first.
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & kLarge)
+                setWindowState(windowState() & ~kLarge);
+        });
+    }
+    QWidget::changeEvent(event);
 }
 
 FormSlotBase::FormSlotBase(std::function<Form *()> make)

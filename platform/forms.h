@@ -17,11 +17,12 @@ class QLineEdit;
 
 namespace platform {
 
-// The forms' face, "MS Sans Serif", at the given size. Machines without it get
-// a similar sans-serif face with Cyrillic letters: Liberation Sans (Arial's
-// metrics), else DejaVu Sans.
+// The forms' face at the given size: Liberation Sans (Arial's metrics, with
+// Cyrillic letters), the one face the windows are laid out for and the fit of
+// every text is measured in, so that what fits on one machine fits on all.
 QFont formFont(qreal points);
-// The face formFont gives: "MS Sans Serif" or the substitute the machine has.
+// The face formFont gives: Liberation Sans, or, on a machine without it, the
+// machine's sans-serif face, after one warning on stderr.
 QString formFace();
 
 // The font a form and its controls use when they are given none: the face
@@ -55,10 +56,15 @@ protected:
     virtual void onLoad() {}
 
     void closeEvent(QCloseEvent *event) override;
+    // A fixed form leaves a maximised or full-screen state as soon as it is
+    // put in one: a Wayland compositor or Qt's own Wayland title bar, whose
+    // maximise button no window flag hides, may ask for it anyway.
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class FormSlotBase;
     bool unloaded_ = false;
+    bool fixed_ = false;
 };
 
 // Where the one instance of a form lives while it is loaded.

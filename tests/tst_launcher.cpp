@@ -1,6 +1,7 @@
 // itogtest-qfile launcher: one menu entry per class, in a home folder of the
 // test's own, read back as a desktop reads it.
 
+#include "musthave.h"
 #include "qfixture.h"
 #include "tools/classentry.h"
 
@@ -106,8 +107,8 @@ private Q_SLOTS:
     // which a second run replaces and --remove takes away again.
     void twoClassesInAFreshHome()
     {
-        if (!QStringLiteral(ITOG_DESKTOP_VALIDATE).endsWith(u"desktop-file-validate"_s))
-            QSKIP("desktop-file-validate is not installed");
+        ITOG_MUST_HAVE(QStringLiteral(ITOG_DESKTOP_VALIDATE).endsWith(u"desktop-file-validate"_s),
+                       "desktop-file-validate");
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString apps = home.path() + u"/.local/share/applications"_s;
@@ -244,8 +245,7 @@ private Q_SLOTS:
     void desktopStartsTheQuizInTheFolder()
     {
         const QString gio = QStandardPaths::findExecutable(u"gio"_s);
-        if (gio.isEmpty())
-            QSKIP("gio is not installed");
+        ITOG_MUST_HAVE(!gio.isEmpty(), "gio (package libglib2.0-bin)");
         QTemporaryDir home;
         QVERIFY(home.isValid());
         const QString bin = home.path() + u"/про\"грамма $HOME ' `x` \\ ;"_s;

@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 #include "platform/text.h"
+#include "musthave.h"
 
 #include <QStringDecoder>
 #include <QTest>
@@ -15,8 +16,7 @@ private Q_SLOTS:
     void codePageAgreesWithQt()
     {
         QStringDecoder qt("windows-1251", QStringDecoder::Flag::Stateless);
-        if (!qt.isValid())
-            QSKIP("this Qt has no windows-1251 decoder to compare with");
+        ITOG_MUST_HAVE(qt.isValid(), "a windows-1251 decoder in Qt (Debian's Qt has it through ICU)");
         int compared = 0;
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);

@@ -1,7 +1,9 @@
 // Every installed program answers --help and --version on its own, without a
-// display and without touching the folder it is started in.
+// display and without touching the folder it is started in; and says on
+// stderr only what a teacher can act on.
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,6 +72,56 @@ private Q_SLOTS:
         QCOMPARE(err, QString());
         // No q.txt made, nothing else either.
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
+    // The sample, checked from a session without a runtime folder (su, a
+    // console), and on a machine whose fonts lack the forms' face.
+    void checkSpeaksPlainly_data()
+    {
+        QTest::addColumn<bool>("withoutForm");  // Liberation Sans hidden from fontconfig
+        QTest::addColumn<QString>("err");       // what stderr holds, whole
+        QTest::addColumn<bool>("warns");        // whether check warns of cut texts
+
+        QTest::newRow("no XDG_RUNTIME_DIR") << false << QString() << false;
+        QTest::newRow("no Liberation Sans")
+            << true
+            << u"itogtest-qfile: нет шрифта «Liberation Sans» (пакет fonts-liberation): окна и проверка "
+               u"длины текстов используют «DejaVu Sans», и что помещается на экране, может отличаться "
+               u"от компьютеров с этим шрифтом. Установите: sudo apt-get install fonts-liberation\n"_s
+            << true;
+    }
+
+    void checkSpeaksPlainly()
+    {
+        QFETCH(bool, withoutForm);
+        QFETCH(QString, err);
+        QFETCH(bool, warns);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"XDG_RUNTIME_DIR"_s);
+        env.remove(u"QT_QPA_PLATFORM"_s);
+        env.remove(u"QT_LOGGING_RULES"_s);
+        if (withoutForm) {
+            // Debian's own configuration, with the DejaVu fonts only.
+            QFile conf(dir.filePath(u"fonts.conf"_s));
+            QVERIFY(conf.open(QIODevice::WriteOnly));
+            conf.write("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                       "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                       "  <cachedir>" + dir.filePath(u"cache"_s).toUtf8() + "</cachedir>\n"
+                       "  <include ignore_missing=\"yes\">/etc/fonts/conf.d</include>\n</fontconfig>\n");
+            conf.close();
+            env.insert(u"FONTCONFIG_FILE"_s, conf.fileName());
+        }
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QFILE_BINARY), {u"check"_s, QStringLiteral(SAMPLE_QFILE)});
+        QVERIFY(process.waitForFinished(60000));
+        const QString out = QString::fromUtf8(process.readAllStandardOutput());
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(out.contains(u"в порядке"_s), qPrintable(out));
+        QCOMPARE(out.contains(u"внимание"_s), warns);
     }
 };
 

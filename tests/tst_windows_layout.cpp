@@ -1,6 +1,7 @@
 // The three windows against their layout tables: every control's kind,
 // place, caption, font, stacking and tab order, and each window's frame.
 
+#include "platform/codepage.h"
 #include "platform/forms.h"
 #include "platform/picturebox.h"
 #include "windows/frmbegin.h"
@@ -62,7 +63,7 @@ private slots:
     void stackingAndTabOrder();
     void instructionText();
     void testWindowIgnoresResizing();
-    void fallbackFaceHasCyrillic();
+    void formFaceDrawsCodePage();
 };
 
 void TestWindowsLayout::initTestCase()
@@ -276,17 +277,24 @@ void TestWindowsLayout::testWindowIgnoresResizing()
         QCOMPARE(controls[i]->geometry(), before[i]);
 }
 
-void TestWindowsLayout::fallbackFaceHasCyrillic()
+void TestWindowsLayout::formFaceDrawsCodePage()
 {
     const QFont font = platform::formFont(13.5);
     const QFontInfo info(font);
-    qInfo("\"MS Sans Serif\" is drawn with %s", qPrintable(info.family()));
-    QCOMPARE(info.family(), platform::formFace());
-    QVERIFY(info.family() == u"MS Sans Serif" || info.family() == u"Liberation Sans"
-            || info.family() == u"DejaVu Sans");
+    // The face the windows are laid out for, which ./dev installs as the package depends on it.
+    QCOMPARE(info.family(), u"Liberation Sans"_s);
+    QCOMPARE(platform::formFace(), u"Liberation Sans"_s);
+    // Every character a q.txt can hold is drawn in that face itself: one it
+    // lacked would come from another face, of other widths, and the fit
+    // measured for it would hold on no other machine.
     const QFontMetrics metrics(font);
-    for (const QChar c : u"АБВГЖЩЯабвгёЁ"_s)
-        QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
+    QString missing;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        const QChar c = platform::cp1251::toUnicode(static_cast<unsigned char>(b));
+        if (b != 0x7F && platform::cp1251::isDefined(static_cast<unsigned char>(b)) && !metrics.inFont(c))
+            missing += c;
+    }
+    QCOMPARE(missing, QString());
     QCOMPARE(info.pointSizeF(), 13.5);
 }
 

@@ -7,7 +7,8 @@ session bus, the AT-SPI bus with its registry, and private home and runtime
 folders, so runs side by side never meet. Usage: stack.py SECONDS COMMAND
 [ARGS...]; the exit status is the command's, or 124 when it runs past SECONDS.
 A missing program is a failure (./dev installs them all); a session that
-cannot start on this machine is a skip, status 77, with the reason printed.
+cannot start on this machine is a skip, status 77, with the reason printed,
+except in CI (CI set), where it is a failure too.
 Everything the session started is ended when the command ends.
 """
 
@@ -105,6 +106,9 @@ def main():
                                 "org.a11y.Bus.GetAddress"], env=env, check=True, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, timeout=20)
             except (RuntimeError, OSError, subprocess.SubprocessError) as e:
+                if os.environ.get("CI"):
+                    print("stack: FAILED, the accessibility session cannot start here: %s" % e, file=sys.stderr)
+                    return 1
                 print("stack: SKIPPED, the accessibility session cannot start here: %s" % e, file=sys.stderr)
                 return SKIP
             run = subprocess.Popen(command, env=env, start_new_session=True)
