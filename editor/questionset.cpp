@@ -46,7 +46,31 @@ FieldStatus fieldStatus(const QString &text, int field)
             && !status.foreign.contains(c))
             status.foreign.append(c);
     }
+    status.trailingSpace = text.endsWith(u' ');
     return status;
+}
+
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(u"\r\n"_s, u" "_s);
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
+std::array<bool, kTexts> emptyFields(const Question &q)
+{
+    std::array<bool, kTexts> empty{};
+    bool any = false;
+    for (int f = 0; f < kTexts; ++f) {
+        empty[std::size_t(f)] = platform::trim(q.texts[f]).isEmpty();
+        any = any || !empty[std::size_t(f)];
+    }
+    return any ? empty : std::array<bool, kTexts>{};
 }
 
 QString nameChar(char32_t c)
@@ -76,6 +100,8 @@ QString describeStatus(const FieldStatus &status)
         const int left = status.width - status.used;
         parts << u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
     }
+    if (status.trailingSpace)
+        parts << u"пробел в конце в файл не попадёт"_s;
     return parts.join(u"; "_s);
 }
 

@@ -45,6 +45,8 @@ struct FieldStatus
     int used = 0;
     int width = 0;
     QList<char32_t> foreign;
+    // A space at the end, which the record's padding swallows.
+    bool trailingSpace = false;
 
     bool fits() const { return used <= width; }
     bool ok() const { return fits() && foreign.isEmpty(); }
@@ -53,6 +55,14 @@ FieldStatus fieldStatus(const QString &text, int field);
 
 // "осталось 12 байт из 50", or what is wrong with the text, in Russian.
 QString describeStatus(const FieldStatus &status);
+
+// The text as a one-line field of the quiz can show it: each line break
+// (CR LF counting as one), tab or other control character made a space.
+QString oneLine(const QString &text);
+
+// The texts of q left empty while another is filled: what the test would
+// show blank in a question being written. All false for an empty question.
+std::array<bool, kTexts> emptyFields(const Question &q);
 
 // "«²» (U+00B2)".
 QString nameChar(char32_t c);
