@@ -1,5 +1,6 @@
 #include "editorwindow.h"
 
+#include "editor/answerbox.h"
 #include "editor/questionlist.h"
 #include "editor/quizrun.h"
 #include "logic/letters.h"
@@ -211,7 +212,7 @@ QWidget *EditorWindow::buildEditor()
         });
     }
     auto *answerLabel = new QLabel(u"Правильный &ответ:"_s, box);
-    answer_ = new QComboBox(box);
+    answer_ = new AnswerBox(box);
     answer_->setObjectName(u"answer"_s);
     answer_->setAccessibleName(u"Правильный ответ"_s);
     answer_->addItem(u"не выбран"_s);
@@ -389,13 +390,17 @@ void EditorWindow::refreshField(int f)
 
 void EditorWindow::refreshNote(int f)
 {
-    // The question tool's rule of what fits, so both say the same of a text.
-    QString note;
+    // The question tool's rule of what fits, so both say the same of a text;
+    // then what the shared check notes of the text itself.
+    const Question &q = doc_.question(current_);
+    QStringList notes;
+    if (emptyFields(q)[std::size_t(f)])
+        notes << (f == 0 ? u"пусто: тест покажет вопрос без текста"_s : u"пусто: тест покажет пустой вариант"_s);
     for (const qfile::Finding &finding : questions_->fit(current_))
         if (finding.field == f)
-            note = finding.message;
-    if (emptyFields(doc_.question(current_))[std::size_t(f)])
-        note = f == 0 ? u"пусто: тест покажет вопрос без текста"_s : u"пусто: тест покажет пустой вариант"_s;
+            notes << finding.message;
+    notes += fieldStatus(q.texts[f], f).notes;
+    const QString note = notes.join(u"; "_s);
     if (note == shownNotes_[std::size_t(f)])
         return;
     shownNotes_[std::size_t(f)] = note;
@@ -603,7 +608,7 @@ bool EditorWindow::saveTo(QString path)
     }
     if (QFileInfo(path).absoluteFilePath() != path_ && !mark_.take(path))
         mark_.release();
-    setCurrentFile(path, {}, *bytes, qfile::check(*bytes));
+    setCurrentFile(path, {}, *bytes, fileNotes(*bytes));
     doc_.markSaved();
     recovery_.remove();
     return true;

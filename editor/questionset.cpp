@@ -46,7 +46,9 @@ FieldStatus fieldStatus(const QString &text, int field)
             && !status.foreign.contains(c))
             status.foreign.append(c);
     }
-    status.trailingSpace = text.endsWith(u' ');
+    for (const QString &note : {qfile::controlNote(text), qfile::trailingSpaceNote(text)})
+        if (!note.isEmpty())
+            status.notes << note;
     return status;
 }
 
@@ -90,7 +92,8 @@ QString describeStatus(const FieldStatus &status)
             names << nameChar(c);
         parts << (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
                                              : u"символов %1 нет в кодовой странице 1251"_s)
-                     .arg(names.join(u", "_s));
+                         .arg(names.join(u", "_s))
+                     + u": "_s + qfile::codePageAdvice(status.foreign);
     }
     if (!status.fits()) {
         const int over = status.used - status.width;
@@ -100,8 +103,6 @@ QString describeStatus(const FieldStatus &status)
         const int left = status.width - status.used;
         parts << u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
     }
-    if (status.trailingSpace)
-        parts << u"пробел в конце в файл не попадёт"_s;
     return parts.join(u"; "_s);
 }
 
@@ -113,11 +114,16 @@ QuestionTexts displayTexts(const Question &q)
     return shown;
 }
 
+QList<qfile::Finding> fileNotes(QByteArrayView bytes)
+{
+    return qfile::check(bytes) + qfile::controlWarnings(bytes);
+}
+
 Loaded fromRecords(QByteArrayView bytes)
 {
     Loaded loaded;
     loaded.kind = Kind::Records;
-    loaded.notes = qfile::check(bytes);
+    loaded.notes = fileNotes(bytes);
     const QByteArray whole = qfile::asTheQuizReads(bytes);
     for (int n = 0; n < kQuestions; ++n) {
         const VoprosRec read = VoprosRec::fromBytes(

@@ -45,15 +45,17 @@ struct FieldStatus
     int used = 0;
     int width = 0;
     QList<char32_t> foreign;
-    // A space at the end, which the record's padding swallows.
-    bool trailingSpace = false;
+    // What the quiz will not show as typed (a control character, a space at
+    // the end), each a phrase of the shared check.
+    QStringList notes;
 
     bool fits() const { return used <= width; }
     bool ok() const { return fits() && foreign.isEmpty(); }
 };
 FieldStatus fieldStatus(const QString &text, int field);
 
-// "осталось 12 байт из 50", or what is wrong with the text, in Russian.
+// "осталось 12 байт из 50", or what is wrong with the text with the advice
+// that fits it, in Russian; the notes are not part of it.
 QString describeStatus(const FieldStatus &status);
 
 // The text as a one-line field of the quiz can show it: each line break
@@ -71,6 +73,10 @@ QString nameChar(char32_t c);
 QuestionTexts displayTexts(const Question &q);
 
 enum class Kind { Records, Text };
+
+// What the editor notes of a q.txt: the question tool's check and its
+// warnings of control characters in the texts.
+QList<qfile::Finding> fileNotes(QByteArrayView bytes);
 
 struct Loaded
 {

@@ -370,7 +370,11 @@ void TestEditor::limitsAsYouType_data()
     QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s;
     QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s;
     QTest::newRow("a square")
-        << 3 << u"x²"_s << u"символа «²» (U+00B2) нет в кодовой странице 1251; осталось 48 байт из 50"_s;
+        << 3 << u"x²"_s
+        << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»; осталось 48 байт из 50"_s;
+    QTest::newRow("a minus sign")
+        << 4 << u"5 − 3"_s
+        << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»; осталось 45 байт из 50"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
@@ -488,6 +492,10 @@ void TestEditor::damagedFileOpensUnchanged_data()
     QTest::newRow("long") << whole + "\r\n" << QStringList{u"длина файла 4562 байта"_s};
     QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: байт 0x42: «B» (U+0042) — латинская буква"_s};
     QTest::newRow("undefined byte") << undefined << QStringList{u"вопрос 1, вариант «А»"_s};
+    QByteArray lineBreak = whole;
+    lineBreak[456 * 2 + 255 + 50 + 3] = '\n';
+    QTest::newRow("line break in a variant")
+        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет"_s};
 }
 
 // A damaged q.txt opens as the quiz would show it, with one note a problem,
@@ -972,7 +980,7 @@ void TestEditor::pastedLineBreakBecomesASpace()
     QCOMPARE(ed.field(1)->text(), line);
     QCOMPARE(ed.window.document().question(0).texts[1], line);
     QCOMPARE(ed.field(1)->cursorPosition(), line.size());
-    QVERIFY(ed.limit(1).contains(u"пробел в конце в файл не попадёт"_s));
+    QVERIFY(ed.fit(1).contains(u"пробел в конце текста не сохранится"_s));
 }
 
 // A question being written marks its empty texts beside them and in the list,
@@ -1014,9 +1022,13 @@ void TestEditor::screenReaderNames()
     for (int k = 1; k <= 4; ++k)
         QCOMPARE(QAccessible::queryAccessibleInterface(control<QWidget>(stage, u"Op%1"_s.arg(k)))->role(),
                  QAccessible::RadioButton);
+    // The value is the box's text too, which is what Orca reads of a combo box
+    // (tests/atspi/editor_speech.py hears it).
     QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(ed.answer());
-    QCOMPARE(answer->text(QAccessible::Name), u"Правильный ответ"_s);
+    QCOMPARE(answer->role(), QAccessible::ComboBox);
     QCOMPARE(answer->text(QAccessible::Value), u"Б"_s);
+    QVERIFY(answer->textInterface());
+    QCOMPARE(answer->textInterface()->text(0, -1), u"Б"_s);
 }
 
 QTEST_MAIN(TestEditor)
