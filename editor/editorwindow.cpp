@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/safefile.h"
 #include "platform/text.h"
+#include "tools/classentry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +77,11 @@ QString nameWithFolder(const QString &path)
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).fileName();
     return folder.isEmpty() ? info.fileName() : info.fileName() + u" — "_s + folder;
+}
+
+QString sentence(const QString &text)
+{
+    return text.isEmpty() ? text : text.front().toUpper() + text.mid(1);
 }
 
 QString russianTime(const QDateTime &when)
@@ -280,6 +289,9 @@ void EditorWindow::buildMenus()
         if (!failed.isEmpty())
             tell(u"Тест не запущен: %1."_s.arg(failed));
     });
+    file->addSeparator();
+    file->addAction(u"Я&рлык класса в меню…"_s, this, &EditorWindow::makeClassEntry);
+    file->addAction(u"Ярлыки кл&ассов…"_s, this, &EditorWindow::showClassEntries);
     file->addSeparator();
     file->addAction(u"В&ыход"_s, QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 
@@ -701,6 +713,88 @@ void EditorWindow::runTest()
         return;
     }
     runTestAction_->setEnabled(false);
+}
+
+void EditorWindow::makeClassEntry()
+{
+    if (path_.isEmpty()) {
+        tell(u"Ярлык класса запускает тест в папке файла вопросов, а у этого теста его ещё нет."_s,
+             u"Сначала сохраните тест как q.txt в папке класса («Файл → Сохранить как…»)."_s);
+        return;
+    }
+    // The entry checks the q.txt as it is on disk, so the work goes there first.
+    if (doc_.isModified()) {
+        const int pressed = ask(QMessageBox::Question,
+                                u"Ярлык проверяет файл «%1», каким он записан на диске. Сохранить изменения?"_s.arg(
+                                    shownName()),
+                                {}, {u"Сохранить"_s, u"Отмена"_s}, 0);
+        if (pressed != 0 || !save())
+            return;
+    }
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (QFileInfo(path_).fileName() != u"q.txt"_s) {
+        tell(u"Тест читает из папки класса файл q.txt, а открыт «%1»."_s.arg(shownName()),
+             u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
+        return;
+    }
+    bool given = false;
+    const QString className = QInputDialog::getText(
+        this, u"Ярлык класса — %1"_s.arg(shownName()),
+        u"Класс, для которого пункт меню запустит тест в папке «%1»:"_s.arg(QDir::toNativeSeparators(folder)),
+        QLineEdit::Normal, QFileInfo(folder).fileName(), &given).trimmed();
+    if (!given)
+        return;
+    const classentry::Result made = classentry::makeClassEntry(folder, className, false);
+    if (made.ok())
+        ask(QMessageBox::Information, made.message, {}, {u"OK"_s}, 0);
+    else
+        tell(sentence(made.message));
+}
+
+void EditorWindow::showClassEntries()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(u"Ярлыки классов — %1"_s.arg(kTitle));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(u"&Пункты меню, которые запускают тест в папке класса:"_s, &dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(u"classEntries"_s);
+    list->setAccessibleName(u"Ярлыки классов"_s);
+    label->setBuddy(list);
+    auto *said = new QLabel(&dialog);
+    said->setObjectName(u"classEntryResult"_s);
+    said->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QPushButton *remove = buttons->addButton(u"&Удалить"_s, QDialogButtonBox::ActionRole);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(said);
+    layout->addWidget(buttons);
+    QList<classentry::Entry> entries;
+    const auto fill = [&] {
+        entries = classentry::classEntries();
+        list->clear();
+        for (const classentry::Entry &e : entries)
+            list->addItem(classentry::menuName(e.className) + u" — "_s + QDir::toNativeSeparators(e.folder)
+                          + (e.allUsers ? u" (для всех учётных записей)"_s : QString()));
+        if (entries.isEmpty())
+            list->addItem(u"(ярлыков нет)"_s);
+        list->setCurrentRow(0);
+        remove->setEnabled(!entries.isEmpty());
+    };
+    fill();
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(remove, &QPushButton::clicked, &dialog, [&] {
+        const int row = list->currentRow();
+        if (row < 0 || row >= entries.size())
+            return;
+        const classentry::Entry e = entries[row];
+        const classentry::Result removed = classentry::removeClassEntry(e.folder, e.className, e.allUsers);
+        fill();
+        said->setText(sentence(removed.message));
+    });
+    dialog.resize(640, 320);
+    dialog.exec();
 }
 
 void EditorWindow::writeRecovery()

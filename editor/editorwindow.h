@@ -85,6 +85,10 @@ private:
     void importText();
     void exportText();
     void runTest();
+    // The desktop menu's entry of a class for the open file's folder, made by
+    // the question tool's own checks; the entries there are, to remove one.
+    void makeClassEntry();
+    void showClassEntries();
     // Unsaved changes: Сохранить / Не сохранять / Отмена; false for Отмена.
     bool maybeSave();
     void writeRecovery();

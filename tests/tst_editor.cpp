@@ -9,6 +9,7 @@
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/forms.h"
+#include "tools/classentry.h"
 #include "windows/frmtest.h"
 
 #include <QAccessible>
@@ -19,6 +20,9 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -116,6 +120,24 @@ Dialogs::Answer choose(const QString &path)
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     };
+}
+
+Dialogs::Answer enter(const QString &text)
+{
+    return [text](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        QVERIFY2(input, "an input dialog was expected");
+        input->setTextValue(text);
+        input->accept();
+    };
+}
+
+QAction *fileAction(QWidget *window, const QString &name)
+{
+    for (QAction *a : window->findChild<QMenu *>(u"file"_s)->actions())
+        if (a->text().remove(u'&') == name)
+            return a;
+    qFatal("no action %s", qPrintable(name));
 }
 
 QByteArray readFile(const QString &path)
@@ -286,6 +308,7 @@ private slots:
     void pastedLineBreakBecomesASpace();
     void emptyFieldsAreMarked();
     void screenReaderNames();
+    void classEntryFromTheMenu();
 
 private:
     QTemporaryDir home_;
@@ -1029,6 +1052,64 @@ void TestEditor::screenReaderNames()
     QCOMPARE(answer->text(QAccessible::Value), u"Б"_s);
     QVERIFY(answer->textInterface());
     QCOMPARE(answer->textInterface()->text(0, -1), u"Б"_s);
+}
+
+// A class's menu entry made, listed and removed from the File menu, by the
+// question tool's checks: the entry starts the quiz in the open file's folder.
+void TestEditor::classEntryFromTheMenu()
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath(u"8А"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString q = folder + u"/q.txt"_s;
+    {
+        QFile out(q);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    }
+    Editor ed;
+    QVERIFY(ed.window.openPath(q));
+    {
+        Dialogs dialogs({enter(u"8А"_s), press(u"OK"_s)});
+        fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).startsWith(u"Ярлык «Итоговый тест — 8А» записан"_s),
+                 qPrintable(dialogs.said.value(0)));
+    }
+    const QList<classentry::Entry> made = classentry::classEntries();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made[0].folder, folder);
+    QCOMPARE(made[0].className, u"8А"_s);
+    QVERIFY(QFileInfo::exists(made[0].path));
+
+    // A class name the menu cannot hold is refused with the tool's reason.
+    {
+        Dialogs dialogs({enter(QString()), press(u"OK"_s)});
+        fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).startsWith(u"Название класса пусто"_s), qPrintable(dialogs.said.value(0)));
+    }
+
+    QStringList listed;
+    QString result;
+    Dialogs dialogs({[&](QWidget *w) {
+        auto *list = w->findChild<QListWidget *>(u"classEntries"_s);
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == u"&Удалить"_s)
+                b->click();
+        result = w->findChild<QLabel *>(u"classEntryResult"_s)->text();
+        listed << list->item(0)->text();
+        static_cast<QDialog *>(w)->reject();
+    }});
+    fileAction(&ed.window, u"Ярлыки классов…"_s)->trigger();
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(listed, (QStringList{u"Итоговый тест — 8А — "_s + folder, u"(ярлыков нет)"_s}));
+    QVERIFY2(result.contains(u"Итоговый тест — 8А"_s), qPrintable(result));
+    QVERIFY(classentry::classEntries().isEmpty());
+    QVERIFY(!QFileInfo::exists(made[0].path));
 }
 
 QTEST_MAIN(TestEditor)
