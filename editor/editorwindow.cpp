@@ -49,6 +49,8 @@ constexpr int kRecentMax = 8;
 constexpr qint64 kMaxFileBytes = 1 << 20;
 
 const QString kTitle = u"Редактор вопросов"_s;
+// The event that settles the notes of changes after the paint they caused.
+const QEvent::Type kSettle = QEvent::Type(QEvent::registerEventType());
 
 QString fieldLabel(int f)
 {
@@ -62,7 +64,10 @@ QString fieldAccessible(int f)
 
 void colour(QLabel *label, bool bad)
 {
-    label->setStyleSheet(bad ? u"color: #b00000;"_s : QString());
+    // A style sheet set again polishes the label again, so only a change is set.
+    const QString sheet = bad ? u"color: #b00000;"_s : QString();
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
 QByteArray hashOf(const QByteArray &bytes)
@@ -190,6 +195,10 @@ QWidget *EditorWindow::buildEditor()
         edits_[f]->setObjectName(u"field%1"_s.arg(f));
         edits_[f]->setAccessibleName(fieldAccessible(f));
         edits_[f]->installEventFilter(this);
+        // The field fills its own corners with the box's colour, so a key
+        // repaints the field alone and not the group box behind it.
+        edits_[f]->setBackgroundRole(QPalette::Window);
+        edits_[f]->setAutoFillBackground(true);
         label->setBuddy(edits_[f]);
         limits_[f] = new QLabel(box);
         limits_[f]->setObjectName(u"limit%1"_s.arg(f));
@@ -358,21 +367,59 @@ void EditorWindow::select(int n)
 void EditorWindow::onChanged(int n, int field)
 {
     if (n < 0) {
+        unsettled_.clear();
+        questions_->refresh(-1, -1);
         showQuestion();
-    } else if (n != current_) {
-        select(n);  // undo shows the question it changes, and showing it is all
     } else if (field == qfile::kLetterField) {
-        refreshAnswer();
+        if (n != current_)
+            select(n);  // undo shows the question it changes
+        else
+            refreshAnswer();
     } else {
-        // A keystroke: its field and the preview; the other fields only when
-        // their «пусто» mark comes or goes.
-        preview_.show(displayTexts(doc_.question(n)));
-        for (int f = 0; f < kTexts; ++f) {
-            if (f == field)
-                refreshField(f);
-            else
-                refreshNote(f);
+        settleLater(n, field);
+        if (n != current_) {
+            select(n);  // undo shows the question it changes, and showing it is all
+        } else {
+            // A keystroke: what the student would see first, the rest after the paint.
+            preview_.show(displayTexts(doc_.question(n)));
+            const QString &text = doc_.question(n).texts[field];
+            if (edits_[field]->text() != text) {
+                const int cursor = edits_[field]->cursorPosition();
+                edits_[field]->setText(text);
+                edits_[field]->setCursorPosition(std::min<int>(cursor, int(text.size())));
+            }
         }
+    }
+}
+
+void EditorWindow::settleLater(int n, int field)
+{
+    const int key = n * kTexts + field;
+    if (unsettled_.contains(key))
+        return;
+    // Posted after the request to paint, which has the same low priority.
+    if (unsettled_.isEmpty())
+        QCoreApplication::postEvent(this, new QEvent(kSettle), Qt::LowEventPriority);
+    unsettled_.append(key);
+}
+
+bool EditorWindow::event(QEvent *event)
+{
+    if (event->type() == kSettle) {
+        settle();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void EditorWindow::settle()
+{
+    const QList<int> changed = std::exchange(unsettled_, {});
+    for (const int key : changed)
+        questions_->refresh(key / kTexts, key % kTexts);
+    for (int f = 0; f < kTexts; ++f) {
+        refreshCount(f);
+        refreshNote(f);
     }
 }
 
@@ -393,11 +440,19 @@ void EditorWindow::refreshField(int f)
         edits_[f]->setText(text);
         edits_[f]->setCursorPosition(std::min<int>(cursor, int(text.size())));
     }
-    const FieldStatus status = fieldStatus(text, f);
-    limits_[f]->setText(describeStatus(status));
-    colour(limits_[f], !status.ok());
-    shownNotes_[std::size_t(f)] = u"\x01"_s;  // whatever it said, it is said anew
+    refreshCount(f);
     refreshNote(f);
+}
+
+void EditorWindow::refreshCount(int f)
+{
+    const FieldStatus status = fieldStatus(doc_.question(current_).texts[f], f);
+    const QString said = describeStatus(status);
+    if (limits_[f]->text() != said) {
+        limits_[f]->setText(said);
+        shownNotes_[std::size_t(f)] = u"\x01"_s;  // the description says the count too
+    }
+    colour(limits_[f], !status.ok());
 }
 
 void EditorWindow::refreshNote(int f)

@@ -53,6 +53,7 @@ public:
     static constexpr int kRecoveryDelayMs = 1000;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -100,9 +101,14 @@ private:
     void tell(const QString &text, const QString &detail = {});
 
     void onChanged(int n, int field);
+    // What a change leaves for after the next paint: the fit measured again,
+    // the counts, notes and the list. Keys typed before it runs share it.
+    void settleLater(int n, int field);
+    void settle();
     void showQuestion();
     // The field's text, count and notes for the question shown.
     void refreshField(int f);
+    void refreshCount(int f);
     void refreshNote(int f);
     void refreshAnswer();
     void refreshTitle();
@@ -128,6 +134,8 @@ private:
     int current_ = 0;
     // What the notes beside the fields of the shown question say.
     std::array<QString, kTexts> shownNotes_;
+    // The texts changed since the last settle, as question * kTexts + field.
+    QList<int> unsettled_;
 
     QListView *list_;
     std::array<QLineEdit *, kTexts> edits_{};

@@ -5,6 +5,8 @@
 #include "platform/text.h"
 #include "windows/fitcheck.h"
 
+#include <QAccessible>
+
 using namespace Qt::StringLiterals;
 
 namespace editor {
@@ -23,9 +25,10 @@ QString fieldWord(int f)
 QuestionList::QuestionList(Document *doc, QObject *parent)
     : QAbstractListModel(parent), doc_(doc)
 {
-    for (int n = 0; n < kQuestions; ++n)
+    for (int n = 0; n < kQuestions; ++n) {
         measure(n);
-    connect(doc_, &Document::changed, this, &QuestionList::follow);
+        shown_[std::size_t(n)] = display(n);
+    }
 }
 
 int QuestionList::rowCount(const QModelIndex &parent) const
@@ -33,22 +36,48 @@ int QuestionList::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : kQuestions;
 }
 
-void QuestionList::measure(int n)
+void QuestionList::measure(int n, int field)
 {
-    fit_[std::size_t(n)] = windows::fitFindings(n + 1, displayTexts(doc_->question(n)));
+    QuestionTexts texts = displayTexts(doc_->question(n));
+    QList<qfile::Finding> &fit = fit_[std::size_t(n)];
+    if (field < 0) {
+        fit = windows::fitFindings(n + 1, texts);
+        return;
+    }
+    // A keystroke changes one text: only that one is measured again.
+    for (int f = 0; f < kTexts; ++f)
+        if (f != field)
+            texts.text(f).clear();
+    fit.removeIf([field](const qfile::Finding &finding) { return finding.field == field; });
+    fit += windows::fitFindings(n + 1, texts);
+    std::sort(fit.begin(), fit.end(),
+              [](const qfile::Finding &a, const qfile::Finding &b) { return a.field < b.field; });
 }
 
-void QuestionList::follow(int n, int field)
+void QuestionList::refresh(int n, int field)
 {
     if (n < 0) {
-        for (int i = 0; i < kQuestions; ++i)
+        for (int i = 0; i < kQuestions; ++i) {
             measure(i);
+            shown_[std::size_t(i)] = display(i);
+        }
         emit dataChanged(index(0), index(kQuestions - 1));
         return;
     }
-    if (field != qfile::kLetterField)
-        measure(n);
+    if (field == qfile::kLetterField)
+        return;  // the list shows no letter
+    measure(n, field);
+    QString now = display(n);
+    // The whole text, which a screen reader gets, changes with every key.
+    if (now == shown_[std::size_t(n)] && !QAccessible::isActive())
+        return;
+    shown_[std::size_t(n)] = std::move(now);
     emit dataChanged(index(n), index(n));
+}
+
+QString QuestionList::display(int n) const
+{
+    return data(index(n), Qt::DisplayRole).toString();
 }
 
 QVariant QuestionList::data(const QModelIndex &index, int role) const

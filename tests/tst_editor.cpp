@@ -183,11 +183,14 @@ struct Editor
     }
     QString notes() { return control<QPlainTextEdit>(&window, u"notes"_s)->toPlainText(); }
 
+    // Each key as the teacher sees it: with what the window shows after it,
+    // the notes it settles after the paint included.
     void typeInto(int f, const QString &text)
     {
         field(f)->setFocus();
         QTest::keyClick(field(f), Qt::Key_End);
         driver::type(field(f), text);
+        QCoreApplication::processEvents();
     }
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -198,6 +201,7 @@ struct Editor
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(key),
                         mods);
+        QCoreApplication::processEvents();
     }
 };
 
