@@ -446,8 +446,10 @@ void EditorWindow::refreshField(int f)
 
 void EditorWindow::refreshCount(int f)
 {
+    // The count alone, which stays short; what else there is to say goes to
+    // the note beside it, which never widens the window.
     const FieldStatus status = fieldStatus(doc_.question(current_).texts[f], f);
-    const QString said = describeStatus(status);
+    const QString said = describeCount(status);
     if (limits_[f]->text() != said) {
         limits_[f]->setText(said);
         shownNotes_[std::size_t(f)] = u"\x01"_s;  // the description says the count too
@@ -466,7 +468,10 @@ void EditorWindow::refreshNote(int f)
     for (const qfile::Finding &finding : questions_->fit(current_))
         if (finding.field == f)
             notes << finding.message;
-    notes += fieldStatus(q.texts[f], f).notes;
+    const FieldStatus status = fieldStatus(q.texts[f], f);
+    if (const QString foreign = describeForeign(status); !foreign.isEmpty())
+        notes.prepend(foreign);
+    notes += status.notes;
     const QString note = notes.join(u"; "_s);
     if (note == shownNotes_[std::size_t(f)])
         return;

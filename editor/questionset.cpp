@@ -83,27 +83,33 @@ QString nameChar(char32_t c)
     return shown + u'(' + qfile::wording::codePoint(c) + u')';
 }
 
-QString describeStatus(const FieldStatus &status)
+QString describeForeign(const FieldStatus &status)
 {
-    QStringList parts;
-    if (!status.foreign.isEmpty()) {
-        QStringList names;
-        for (const char32_t c : status.foreign)
-            names << nameChar(c);
-        parts << (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
-                                             : u"символов %1 нет в кодовой странице 1251"_s)
-                         .arg(names.join(u", "_s))
-                     + u": "_s + qfile::codePageAdvice(status.foreign);
-    }
+    if (status.foreign.isEmpty())
+        return {};
+    QStringList names;
+    for (const char32_t c : status.foreign)
+        names << nameChar(c);
+    return (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
+                                       : u"символов %1 нет в кодовой странице 1251"_s)
+               .arg(names.join(u", "_s))
+         + u": "_s + qfile::codePageAdvice(status.foreign);
+}
+
+QString describeCount(const FieldStatus &status)
+{
     if (!status.fits()) {
         const int over = status.used - status.width;
-        parts << u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over))
-                     .arg(status.used).arg(status.width);
-    } else {
-        const int left = status.width - status.used;
-        parts << u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over)).arg(status.used).arg(status.width);
     }
-    return parts.join(u"; "_s);
+    const int left = status.width - status.used;
+    return u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+}
+
+QString describeStatus(const FieldStatus &status)
+{
+    const QString foreign = describeForeign(status);
+    return foreign.isEmpty() ? describeCount(status) : foreign + u"; "_s + describeCount(status);
 }
 
 QuestionTexts displayTexts(const Question &q)

@@ -55,8 +55,12 @@ struct FieldStatus
 FieldStatus fieldStatus(const QString &text, int field);
 
 // "осталось 12 байт из 50", or what is wrong with the text with the advice
-// that fits it, in Russian; the notes are not part of it.
+// that fits it, in Russian; the notes are not part of it. It is the two
+// below joined: the characters the code page lacks (empty when none), and
+// the count.
 QString describeStatus(const FieldStatus &status);
+QString describeForeign(const FieldStatus &status);
+QString describeCount(const FieldStatus &status);
 
 // The text as a one-line field of the quiz can show it: each line break
 // (CR LF counting as one), tab or other control character made a space.

@@ -392,30 +392,34 @@ void TestEditor::limitsAsYouType_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("note");  // how the note beside the field begins; empty for none
 
-    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s;
-    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s;
-    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s;
-    QTest::newRow("a square")
-        << 3 << u"x²"_s
-        << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»; осталось 48 байт из 50"_s;
-    QTest::newRow("a minus sign")
-        << 4 << u"5 − 3"_s
-        << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»; осталось 45 байт из 50"_s;
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s << QString();
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s << QString();
+    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s
+                                       << u"не помещается на экране: видно"_s;
+    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 байт из 50"_s
+                              << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»"_s;
+    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 байт из 50"_s
+                                  << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
-// lacks is named at once and stays in the field as typed.
+// lacks is named at once with what to type instead, and stays in the field
+// as typed. The texts of the question left empty are marked.
 void TestEditor::limitsAsYouType()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(QString, limit);
+    QFETCH(QString, note);
 
     Editor ed;
     ed.typeInto(field, typed);
     QCOMPARE(ed.field(field)->text(), typed);
     QCOMPARE(ed.limit(field), limit);
+    QVERIFY2(note.isEmpty() ? ed.fit(field).isEmpty() : ed.fit(field).startsWith(note), qPrintable(ed.fit(field)));
+    QCOMPARE(ed.fit(field == 1 ? 2 : 1), u"пусто: тест покажет пустой вариант"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"Новый тест*"_s));
 }
 
