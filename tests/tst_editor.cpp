@@ -842,7 +842,7 @@ void TestEditor::writeFailuresKeepTheFile_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("full disk") << u"full"_s << u"на диске нет места"_s;
     QTest::newRow("read-only disk") << u"read-only"_s << u"только для чтения"_s;
-    QTest::newRow("folder removed") << u"removed"_s << u"нет"_s;
+    QTest::newRow("folder removed") << u"removed"_s << u"папк"_s;  // «папки … нет» and the like
 }
 
 // A save that cannot be made says why in Russian, leaves the file as it was
