@@ -65,7 +65,8 @@ pid_t startXvfb(std::string *display)
     close(fds[0]);
     if (n <= 0)
         die("Xvfb did not start (Debian's xvfb)");
-    *display = ":" + std::string(buf, std::strcspn(buf, "\n"));
+    display->assign(1, ':');
+    display->append(buf, std::strcspn(buf, "\n"));
     return pid;
 }
 
