@@ -129,17 +129,22 @@ OpenMark::~OpenMark()
 
 bool OpenMark::take(const QString &file)
 {
-    release();
     const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (lock_ && canonical == canonical_)
+        return true;  // this window has it open already
     const QString folder = privateFolder(u"open"_s);
-    if (canonical.isEmpty() || folder.isEmpty())
+    if (canonical.isEmpty() || folder.isEmpty()) {
+        release();
         return true;  // nothing to mark, nothing to tell
+    }
     const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1);
     auto lock = std::make_unique<QLockFile>(folder + u'/' + QString::fromLatin1(key.toHex()) + u".lock"_s);
     lock->setStaleLockTime(0);  // only a dead editor's mark is stale
     if (!lock->tryLock(0))
-        return lock->error() != QLockFile::LockFailedError;
+        return lock->error() != QLockFile::LockFailedError;  // the mark held before stays
+    release();
     lock_ = std::move(lock);
+    canonical_ = canonical;
     return true;
 }
 
@@ -148,6 +153,7 @@ void OpenMark::release()
     if (lock_)
         lock_->unlock();
     lock_.reset();
+    canonical_.clear();
 }
 
 }  // namespace editor

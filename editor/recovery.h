@@ -72,12 +72,14 @@ public:
     OpenMark &operator=(const OpenMark &) = delete;
 
     // Marks file as open here, giving up the mark held before; false when a
-    // running editor (another process or another window) has it open.
+    // running editor (another process or another window) has it open, and
+    // then the mark held before stays.
     bool take(const QString &file);
     void release();
 
 private:
     std::unique_ptr<QLockFile> lock_;
+    QString canonical_;  // the file marked
 };
 
 }  // namespace editor

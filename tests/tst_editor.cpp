@@ -937,14 +937,24 @@ void TestEditor::secondEditorIsTold()
     QVERIFY(first.waitForStarted(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!QDir(openMarks()).entryList({u"*.lock"_s}).isEmpty(), 20000);
 
+    fixture::WorkDir own;
+    own.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
     Editor ed;
+    QVERIFY(ed.window.openPath(own.qtxt()));
     {
         Dialogs dialogs({press(u"Отмена"_s)});
         QVERIFY(!ed.window.openPath(dir.qtxt()));
         QVERIFY(dialogs.allAnswered());
         QVERIFY(dialogs.said.value(0).contains(
             u"Файл «q.txt — %1» уже открыт в другом окне редактора."_s.arg(QFileInfo(dir.path()).fileName())));
-        QVERIFY(ed.window.filePath().isEmpty());
+        QCOMPARE(ed.window.filePath(), own.qtxt());
+    }
+    {
+        // Left open, the file it shows is still marked as open there.
+        Editor third;
+        Dialogs dialogs({press(u"Отмена"_s)});
+        QVERIFY(!third.window.openPath(own.qtxt()));
+        QVERIFY(dialogs.allAnswered());
     }
     first.kill();
     QVERIFY(first.waitForFinished(10000));
