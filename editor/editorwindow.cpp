@@ -105,8 +105,7 @@ EditorWindow::EditorWindow()
     connect(recoveryTimer_, &QTimer::timeout, this, &EditorWindow::writeRecovery);
     quiz_ = new QuizRun(this);
 
-    // The list follows the document before the window does, so what it
-    // measured of a change is there when the fields are refreshed.
+    // The list of the questions, told of each change by the window.
     questions_ = new QuestionList(&doc_, this);
     auto *split = new QSplitter(this);
     list_ = new QListView(split);
@@ -334,10 +333,10 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 int EditorWindow::ask(int icon, const QString &text, const QString &detail, const QStringList &buttons,
-                      int defaultButton)
+                      int defaultButton, const QString &about)
 {
-    QMessageBox box(QMessageBox::Icon(icon), shownName() + u" — "_s + kTitle, text, QMessageBox::NoButton,
-                    this);
+    QMessageBox box(QMessageBox::Icon(icon), (about.isEmpty() ? shownName() : about) + u" — "_s + kTitle, text,
+                    QMessageBox::NoButton, this);
     box.setInformativeText(detail);
     QList<QPushButton *> made;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
@@ -354,9 +353,9 @@ int EditorWindow::ask(int icon, const QString &text, const QString &detail, cons
     return int(pressed < 0 ? made.size() - 1 : pressed);
 }
 
-void EditorWindow::tell(const QString &text, const QString &detail)
+void EditorWindow::tell(const QString &text, const QString &detail, const QString &about)
 {
-    ask(QMessageBox::Warning, text, detail, {u"OK"_s}, 0);
+    ask(QMessageBox::Warning, text, detail, {u"OK"_s}, 0, about);
 }
 
 void EditorWindow::select(int n)
@@ -587,7 +586,7 @@ std::optional<QByteArray> EditorWindow::readOrSay(const QString &path)
 {
     const platform::FileRead read = platform::readRegularFile(path, kMaxFileBytes);
     if (!read.ok) {
-        tell(u"Файл «%1» не открыт: %2."_s.arg(nameWithFolder(path), read.reason));
+        tell(u"Файл «%1» не открыт: %2."_s.arg(nameWithFolder(path), read.reason), {}, nameWithFolder(path));
         return std::nullopt;
     }
     return read.bytes;
@@ -602,7 +601,7 @@ bool EditorWindow::loadPath(const QString &path)
     const Loaded loaded = load(*bytes);
     if (!loaded.errors.isEmpty()) {
         tell(u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
-             loaded.errors.mid(0, 20).join(u'\n'));
+             loaded.errors.mid(0, 20).join(u'\n'), name);
         return false;
     }
     const bool records = loaded.kind == Kind::Records;
@@ -611,7 +610,7 @@ bool EditorWindow::loadPath(const QString &path)
             QMessageBox::Warning, u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name),
             u"Если сохранять его в обоих окнах, одно сохранение запишет поверх другого. Перед тем "
             u"как записать поверх изменений, сделанных на диске, редактор спросит."_s,
-            {u"Открыть всё равно"_s, u"Отмена"_s}, 1);
+            {u"Открыть всё равно"_s, u"Отмена"_s}, 1, name);
         if (pressed != 0)
             return false;
         mark_.release();

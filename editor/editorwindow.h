@@ -94,11 +94,12 @@ private:
     bool maybeSave();
     void writeRecovery();
 
-    // Asks with buttons of our own words, in a box that names the file;
-    // returns the index of the one pressed, the last when closed otherwise.
+    // Asks with buttons of our own words, in a box that names the file shown
+    // (or about, the one being opened); returns the index of the one pressed,
+    // the last when closed otherwise.
     int ask(int icon, const QString &text, const QString &detail, const QStringList &buttons,
-            int defaultButton);
-    void tell(const QString &text, const QString &detail = {});
+            int defaultButton, const QString &about = {});
+    void tell(const QString &text, const QString &detail = {}, const QString &about = {});
 
     void onChanged(int n, int field);
     // What a change leaves for after the next paint: the fit measured again,

@@ -83,6 +83,7 @@ public:
             last_ = modal;
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 said << box->text() + u'\n' + box->informativeText();
+            titles << modal->windowTitle();
             answers_.takeFirst()(modal);
         });
         timer_.start();
@@ -90,6 +91,7 @@ public:
     bool allAnswered() const { return answers_.isEmpty(); }
 
     QStringList said;
+    QStringList titles;  // of every dialog answered
 
 private:
     QList<Answer> answers_;
@@ -877,6 +879,7 @@ void TestEditor::writeFailuresKeepTheFile()
     QVERIFY(dialogs.allAnswered());
     const QString said = dialogs.said.value(0);
     QVERIFY2(said.startsWith(u"Файл «q.txt — 8А» не записан: "_s) && said.contains(reason), qPrintable(said));
+    QCOMPARE(dialogs.titles.value(0), u"q.txt — 8А — Редактор вопросов"_s);
     QVERIFY2(said.contains(u"Изменения не сохранены"_s), qPrintable(said));
     if (disk != u"removed"_s) {
         QCOMPARE(readFile(q), bytes);
@@ -945,8 +948,9 @@ void TestEditor::secondEditorIsTold()
         Dialogs dialogs({press(u"Отмена"_s)});
         QVERIFY(!ed.window.openPath(dir.qtxt()));
         QVERIFY(dialogs.allAnswered());
-        QVERIFY(dialogs.said.value(0).contains(
-            u"Файл «q.txt — %1» уже открыт в другом окне редактора."_s.arg(QFileInfo(dir.path()).fileName())));
+        const QString name = u"q.txt — %1"_s.arg(QFileInfo(dir.path()).fileName());
+        QVERIFY(dialogs.said.value(0).contains(u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name)));
+        QCOMPARE(dialogs.titles.value(0), name + u" — Редактор вопросов"_s);
         QCOMPARE(ed.window.filePath(), own.qtxt());
     }
     {
