@@ -3,12 +3,20 @@
 // is repainted, and the opening of the file.
 //
 //   bench_editor [--keys N] [--opens N]
+//   bench_editor --x11 [--floor]
 //
 // A keystroke is timed from before the key is delivered to the field to after
 // the paint it caused (what the next frame would paint: the field, its limit
 // and the preview). Keys alternate between a letter at the end of the text and
 // Backspace, so the text stays as long. Output, as bench_clicks:
 // "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS".
+//
+// With --x11 it only shows the editor on the X server with the same file,
+// the focus at the end of the first question, for bench_xkeys to type into:
+// it prints "ready WINDOW X Y W H", the preview's question box being the part
+// watched, and ends when its standard input closes. With --floor it shows a
+// window of one QLineEdit holding the same question instead, the floor of
+// what any Qt line edit costs a key on that server.
 #include "qfixture.h"
 #include "timing.h"
 
@@ -16,6 +24,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QLineEdit>
 
@@ -23,7 +33,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -34,18 +47,79 @@ long long since(Clock::time_point t0)
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count();
 }
 
+// 254 characters of question, so one more letter still fits.
+QString longQuestion()
+{
+    return QStringLiteral("Какая из перечисленных рек Европы длиннее остальных и куда она впадает? ").repeated(4).left(254);
+}
+
 // Ten questions that fill their fields: 254 characters of question, 49 of
 // each variant, so one more letter still fits.
 QByteArray longQuestions()
 {
-    const QString words = QStringLiteral("Какая из перечисленных рек Европы длиннее остальных и куда она впадает? ");
     QList<fixture::Question> questions = fixture::numbered(QStringLiteral("АБВГАБВГАБ"));
     for (fixture::Question &q : questions) {
-        q.tekst = words.repeated(4).left(254);
+        q.tekst = longQuestion();
         for (QString &v : q.variants)
             v = QStringLiteral("Река Волга, которая течёт через всю Россию к морю").left(49);
     }
     return fixture::file(questions);
+}
+
+// Shows the editor (or the floor) for bench_xkeys and waits for its end.
+int onX11(bool floor, const QString &qtxt)
+{
+    // The caret does not blink, so only keys paint the watched part.
+    QApplication::setCursorFlashTime(0);
+    QWidget *shown = nullptr;
+    QWidget *watched = nullptr;
+    QLineEdit *field = nullptr;
+    std::unique_ptr<QWidget> window;
+    if (floor) {
+        window = std::make_unique<QWidget>();
+        field = new QLineEdit(longQuestion(), window.get());
+        field->setGeometry(10, 10, 600, field->sizeHint().height());
+        window->resize(620, field->height() + 20);
+        watched = field;
+    } else {
+        auto *editor = new editor::EditorWindow;
+        window.reset(editor);
+        if (!editor->openPath(qtxt))
+            qFatal("bench_editor: the file did not open");
+        field = editor->findChild<QLineEdit *>(QStringLiteral("field0"));
+        watched = editor->findChild<QWidget *>(QStringLiteral("Text1"));
+        if (!field || !watched)
+            qFatal("bench_editor: no question field or preview");
+    }
+    shown = window.get();
+    shown->show();
+    shown->activateWindow();
+    field->setFocus();
+    field->end(false);
+    QTimer::singleShot(300, shown, [&] {
+        const QPoint at = watched->mapTo(shown, QPoint(0, 0));
+        const qreal dpr = shown->devicePixelRatioF();
+        std::printf("ready %llu %d %d %d %d\n", static_cast<unsigned long long>(shown->winId()), int(at.x() * dpr),
+                    int(at.y() * dpr), int(watched->width() * dpr), int(watched->height() * dpr));
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, qApp, [&] {
+        char c;
+        if (::read(0, &c, 1) > 0)
+            return;
+        // Nothing to ask about on the way out; the keys came in pairs, so the
+        // question is as long as it was, or they did not reach it.
+        if (auto *editor = qobject_cast<editor::EditorWindow *>(shown)) {
+            if (editor->document().question(0).texts[0] != longQuestion())
+                qFatal("bench_editor: the keys did not reach the question");
+            editor->document().markSaved();
+        } else if (field->text() != longQuestion()) {
+            qFatal("bench_editor: the keys did not reach the line edit");
+        }
+        QCoreApplication::quit();
+    });
+    return QApplication::exec();
 }
 
 }  // namespace
@@ -64,6 +138,11 @@ int main(int argc, char *argv[])
         const qsizetype at = args.indexOf(QLatin1String(name));
         return at >= 0 ? args.value(at + 1).toInt() : fallback;
     };
+    if (args.contains(QStringLiteral("--x11"))) {
+        fixture::WorkDir dir;
+        dir.writeQ(longQuestions());
+        return onX11(args.contains(QStringLiteral("--floor")), dir.qtxt());
+    }
     const int keys = option("--keys", 2000);
     const int opens = option("--opens", 200);
 

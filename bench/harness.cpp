@@ -1,6 +1,7 @@
 // itog_bench: runs every benchmark program of this folder and prints one table.
 //
-//   itog_bench [--runs N] [--tests N] [--micro-time SECONDS] [--only startup,clicks,memory,editor,micro]
+//   itog_bench [--runs N] [--tests N] [--x-keys N] [--micro-time SECONDS]
+//              [--only startup,clicks,memory,editor,micro]
 //
 // Start-up: bench_startup (the quiz's start-up window), bench_bare (an empty
 // window of the same client size) and bench_bare --text (the same with one
@@ -15,7 +16,10 @@
 // start-up to total, against that of the bare window.
 // Editor: bench_editor times one keystroke in the teacher's editor until its
 // preview is repainted, with ten questions as long as their fields, and the
-// opening of that file.
+// opening of that file; bench_xkeys then times N keys (400, an even number)
+// end to end on a private Xvfb, from the XTest key to the X server's damage
+// report of the preview, beside a window of one QLineEdit holding the same
+// question measured the same way.
 // Micro: bench_micro, the Google Benchmark figures, when it was built.
 #include <QCoreApplication>
 #include <QDir>
@@ -231,6 +235,7 @@ struct Bench
     QDir bin;
     int runs = 40;
     int tests = 300;
+    int xKeys = 400;
     QString microTime;
     QList<Row> rows;
     int failures = 0;
@@ -378,6 +383,50 @@ struct Bench
                         ms(w[3].toDouble() / 1e6), ms(p99), ms(w[5].toDouble() / 1e6),
                         key ? QStringLiteral("p99 <= 4 ms") : QString(), key ? verdict(p99 <= 4.0) : QString()};
         }
+        editorOnX11();
+    }
+
+    // The same keystroke end to end on a real X server (bench_xkeys): from the
+    // XTest key to the damage the X server reports in the preview, against a
+    // window of one QLineEdit holding the same question.
+    void editorOnX11()
+    {
+        if (!have("bench_xkeys")) {
+            rows << Row{QStringLiteral("editor keystroke on X"), QStringLiteral("not built (no libxtst-dev, libxdamage-dev)"),
+                        {}, {}, {}, {}};
+            return;
+        }
+        const QString keys = QString::number(xKeys);
+        QMap<QString, QList<double>> got;  // p50, p99, max in ms
+        for (const bool floor : {true, false}) {
+            QStringList args{floor ? QStringLiteral("floor") : QStringLiteral("editor"), keys, program("bench_editor"),
+                             QStringLiteral("--x11")};
+            if (floor)
+                args << QStringLiteral("--floor");
+            const Run run = launch(program("bench_xkeys"), args);
+            if (run.status != 0) {
+                ++failures;
+                std::fprintf(stderr, "itog_bench: bench_xkeys gave status %d\n", run.status);
+                showErrorLog();
+            }
+            for (const QByteArray &line : run.output.split('\n')) {
+                const QList<QByteArray> w = line.split(' ');
+                if (w.size() == 6 && w[0] == "seq")
+                    got[QString::fromUtf8(w[1])] = {w[3].toDouble() / 1e6, w[4].toDouble() / 1e6, w[5].toDouble() / 1e6};
+            }
+        }
+        const QList<double> floor = got.value(QStringLiteral("floor"));
+        const QList<double> editor = got.value(QStringLiteral("editor"));
+        if (floor.size() != 3 || editor.size() != 3)
+            return;
+        rows << Row{QStringLiteral("X floor: one QLineEdit, XTest key to its damage (%1)").arg(keys), ms(floor[0]),
+                    ms(floor[1]), ms(floor[2]), {}, {}};
+        rows << Row{QStringLiteral("X editor keystroke, XTest key to the preview's damage (%1)").arg(keys),
+                    ms(editor[0]), ms(editor[1]), ms(editor[2]), QStringLiteral("p99 <= 4 ms"),
+                    verdict(editor[1] <= 4.0)};
+        rows << Row{QStringLiteral("X editor / floor, p50 and p99"),
+                    QString::number(editor[0] / floor[0], 'f', 2) + u'x', QString::number(editor[1] / floor[1], 'f', 2) + u'x',
+                    {}, QStringLiteral("<= 1.50x"), verdict(editor[0] / floor[0] <= 1.5 && editor[1] / floor[1] <= 1.5)};
     }
 
     // Micro figures: the median of five repetitions of each benchmark.
@@ -423,6 +472,7 @@ int main(int argc, char *argv[])
     bench.runs = option(args, QStringLiteral("--runs"), QStringLiteral("40")).toInt();
     bench.tests = option(args, QStringLiteral("--tests"), QStringLiteral("300")).toInt();
     bench.microTime = option(args, QStringLiteral("--micro-time"), QStringLiteral("0.5"));
+    bench.xKeys = option(args, QStringLiteral("--x-keys"), QStringLiteral("400")).toInt();
     const QStringList only = option(args, QStringLiteral("--only"), {}).split(u',', Qt::SkipEmptyParts);
     const auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
     gErrorLog = bench.bin.filePath(QStringLiteral("bench-stderr.log"));

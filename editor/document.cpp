@@ -1,5 +1,7 @@
 #include "document.h"
 
+#include "logic/questiontext.h"
+
 #include <QUndoCommand>
 
 using namespace Qt::StringLiterals;
@@ -103,19 +105,19 @@ void Document::reset(const QuestionSet &set)
 void Document::put(int n, int field, const QString &text)
 {
     set_[std::size_t(n)].texts[field] = text;
-    emit changed(n);
+    emit changed(n, field);
 }
 
 void Document::putLetter(int n, const QString &letter)
 {
     set_[std::size_t(n)].letter = letter;
-    emit changed(n);
+    emit changed(n, qfile::kLetterField);
 }
 
 void Document::putAll(const QuestionSet &set)
 {
     set_ = set;
-    emit changed(-1);
+    emit changed(-1, -1);
 }
 
 }  // namespace editor

@@ -34,8 +34,9 @@ public:
     void markSaved() { undo_.setClean(); }
 
 signals:
-    // Question n (from 0) changed; -1 for all of them.
-    void changed(int n);
+    // Field of question n (both from 0) changed: 0 the question, 1 to 4 the
+    // variants, qfile::kLetterField the letter; n is -1 when all changed.
+    void changed(int n, int field);
 
 private:
     friend class SetTextCommand;

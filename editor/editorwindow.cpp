@@ -1,36 +1,41 @@
 #include "editorwindow.h"
 
+#include "editor/answerbox.h"
+#include "editor/questionlist.h"
+#include "editor/quizrun.h"
 #include "logic/letters.h"
 #include "logic/questiontext.h"
 #include "platform/forms.h"
+#include "platform/safefile.h"
 #include "platform/text.h"
-#include "windows/fitcheck.h"
+#include "tools/classentry.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSplitter>
-#include <QTemporaryDir>
+#include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,6 +49,8 @@ constexpr int kRecentMax = 8;
 constexpr qint64 kMaxFileBytes = 1 << 20;
 
 const QString kTitle = u"Редактор вопросов"_s;
+// The event that settles the notes of changes after the paint they caused.
+const QEvent::Type kSettle = QEvent::Type(QEvent::registerEventType());
 
 QString fieldLabel(int f)
 {
@@ -57,34 +64,34 @@ QString fieldAccessible(int f)
 
 void colour(QLabel *label, bool bad)
 {
-    label->setStyleSheet(bad ? u"color: #b00000;"_s : QString());
+    // A style sheet set again polishes the label again, so only a change is set.
+    const QString sheet = bad ? u"color: #b00000;"_s : QString();
+    if (label->styleSheet() != sheet)
+        label->setStyleSheet(sheet);
 }
 
-// Asks with buttons of our own words; returns the index of the one pressed,
-// the last (the escape button) when the box is closed otherwise.
-int ask(QWidget *parent, QMessageBox::Icon icon, const QString &text, const QString &detail,
-        const QStringList &buttons, int defaultButton)
+QByteArray hashOf(const QByteArray &bytes)
 {
-    QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, parent);
-    box.setInformativeText(detail);
-    QList<QPushButton *> made;
-    for (qsizetype i = 0; i < buttons.size(); ++i) {
-        const auto role = i == 0 ? QMessageBox::AcceptRole
-                        : i == buttons.size() - 1 && buttons.size() > 1 ? QMessageBox::RejectRole
-                                                                        : QMessageBox::DestructiveRole;
-        made << box.addButton(buttons[i], role);
-    }
-    box.setDefaultButton(made.value(defaultButton));
-    box.setEscapeButton(made.last());
-    box.exec();
-    // The buttons go with the box, so only their place is handed back.
-    const qsizetype pressed = made.indexOf(box.clickedButton());
-    return int(pressed < 0 ? made.size() - 1 : pressed);
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-void tell(QWidget *parent, const QString &text, const QString &detail = {})
+// «q.txt — 8А»: the file and the name of its folder, which is what tells two
+// classes' files apart.
+QString nameWithFolder(const QString &path)
 {
-    ask(parent, QMessageBox::Warning, text, detail, {u"OK"_s}, 0);
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).fileName();
+    return folder.isEmpty() ? info.fileName() : info.fileName() + u" — "_s + folder;
+}
+
+QString sentence(const QString &text)
+{
+    return text.isEmpty() ? text : text.front().toUpper() + text.mid(1);
+}
+
+QString russianTime(const QDateTime &when)
+{
+    return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
 }
 
 }  // namespace
@@ -95,17 +102,16 @@ EditorWindow::EditorWindow()
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(kRecoveryDelayMs);
-    connect(recoveryTimer_, &QTimer::timeout, this, [this] {
-        if (doc_.isModified())
-            recovery_.write(doc_.set(), path_);
-    });
+    connect(recoveryTimer_, &QTimer::timeout, this, &EditorWindow::writeRecovery);
+    quiz_ = new QuizRun(this);
 
+    // The list of the questions, told of each change by the window.
+    questions_ = new QuestionList(&doc_, this);
     auto *split = new QSplitter(this);
-    list_ = new QListWidget(split);
+    list_ = new QListView(split);
     list_->setObjectName(u"questions"_s);
     list_->setAccessibleName(u"Вопросы теста"_s);
-    for (int n = 0; n < kQuestions; ++n)
-        list_->addItem(QString());
+    list_->setModel(questions_);
     list_->setMinimumWidth(230);
     split->addWidget(list_);
 
@@ -119,6 +125,10 @@ EditorWindow::EditorWindow()
     notesBox_->setAccessibleName(u"Замечания к файлу"_s);
     notesBox_->setMaximumHeight(110);
     notesBox_->setTabChangesFocus(true);
+    // A long note wraps, even inside a long file name, instead of running off the edge.
+    notesBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    notesBox_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    notesBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *notesLabel = new QLabel(u"&Замечания к файлу:"_s, right);
     notesLabel->setBuddy(notesBox_);
     column->addWidget(notesLabel);
@@ -129,14 +139,18 @@ EditorWindow::EditorWindow()
 
     buildMenus();
 
-    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row != current_) {
-            current_ = row;
-            showQuestion();
-        }
-    });
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &index) {
+                if (index.isValid() && index.row() != current_) {
+                    current_ = index.row();
+                    showQuestion();
+                }
+            });
     connect(&doc_, &Document::changed, this, &EditorWindow::onChanged);
-    connect(doc_.undoStack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+    QUndoStack *history = doc_.undoStack();
+    // Every step, the first after opening or saving included, reaches the copy.
+    connect(history, &QUndoStack::indexChanged, recoveryTimer_, qOverload<>(&QTimer::start));
+    connect(history, &QUndoStack::cleanChanged, this, [this](bool clean) {
         refreshTitle();
         if (clean) {
             recoveryTimer_->stop();
@@ -144,9 +158,15 @@ EditorWindow::EditorWindow()
         }
     });
 
+    // Settings an older editor left readable by others are made private.
+    const QString settings = QSettings().fileName();
+    if (QFileInfo::exists(settings))
+        keepPrivate(settings);
+
     doc_.reset({});
-    list_->setCurrentRow(0);
-    refreshTitle();
+    select(0);
+    showQuestion();
+    setCurrentFile({}, {}, {}, {});
     resize(1000, 760);
 }
 
@@ -154,8 +174,9 @@ EditorWindow::~EditorWindow()
 {
     // The history outlives the other members and says it is clean as it goes.
     doc_.undoStack()->disconnect(this);
+    doc_.undoStack()->disconnect(recoveryTimer_);
     doc_.disconnect(this);
-    endTest();
+    quiz_->stop();
 }
 
 QWidget *EditorWindow::buildEditor()
@@ -173,6 +194,10 @@ QWidget *EditorWindow::buildEditor()
         edits_[f]->setObjectName(u"field%1"_s.arg(f));
         edits_[f]->setAccessibleName(fieldAccessible(f));
         edits_[f]->installEventFilter(this);
+        // The field fills its own corners with the box's colour, so a key
+        // repaints the field alone and not the group box behind it.
+        edits_[f]->setBackgroundRole(QPalette::Window);
+        edits_[f]->setAutoFillBackground(true);
         label->setBuddy(edits_[f]);
         limits_[f] = new QLabel(box);
         limits_[f]->setObjectName(u"limit%1"_s.arg(f));
@@ -191,11 +216,20 @@ QWidget *EditorWindow::buildEditor()
         notes->addWidget(fits_[f], 1);
         grid->addLayout(notes, row + 1, 1, 1, 2);
         connect(edits_[f], &QLineEdit::textEdited, this, [this, f](const QString &text) {
-            doc_.setText(current_, f, text);
+            // A line break or tab (pasted from a word processor) cannot show on
+            // the quiz's one line: the field itself holds a space instead.
+            const QString line = oneLine(text);
+            if (line != text) {
+                QLineEdit *edit = edits_[f];
+                const int cursor = edit->cursorPosition() - int(text.size() - line.size());
+                edit->setText(line);
+                edit->setCursorPosition(std::clamp(cursor, 0, int(line.size())));
+            }
+            doc_.setText(current_, f, line);
         });
     }
     auto *answerLabel = new QLabel(u"Правильный &ответ:"_s, box);
-    answer_ = new QComboBox(box);
+    answer_ = new AnswerBox(box);
     answer_->setObjectName(u"answer"_s);
     answer_->setAccessibleName(u"Правильный ответ"_s);
     answer_->addItem(u"не выбран"_s);
@@ -231,8 +265,6 @@ QWidget *EditorWindow::buildPreview()
     for (int k = 0; k < 4; ++k) {
         preview_.Op[k]->setObjectName(u"Op%1"_s.arg(k + 1));
         preview_.Op[k]->setFocusPolicy(Qt::NoFocus);
-        preview_.Op[k]->setAutoExclusive(false);
-        preview_.Op[k]->setAccessibleName(u"Вариант %1 в окне теста"_s.arg(letters::letter(k + 1)));
         platform::setBackColor(preview_.Op[k], windows::kOptionBackColor);
     }
     stage_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -260,6 +292,14 @@ void EditorWindow::buildMenus()
     file->addSeparator();
     runTestAction_ = file->addAction(u"&Проверить в тесте"_s, QKeySequence(Qt::Key_F5), this,
                                      &EditorWindow::runTest);
+    connect(quiz_, &QuizRun::ended, this, [this](const QString &failed) {
+        runTestAction_->setEnabled(true);
+        if (!failed.isEmpty())
+            tell(u"Тест не запущен: %1."_s.arg(failed));
+    });
+    file->addSeparator();
+    file->addAction(u"Я&рлык класса в меню…"_s, this, &EditorWindow::makeClassEntry);
+    file->addAction(u"Ярлыки кл&ассов…"_s, this, &EditorWindow::showClassEntries);
     file->addSeparator();
     file->addAction(u"В&ыход"_s, QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 
@@ -292,94 +332,190 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void EditorWindow::select(int n)
+int EditorWindow::ask(int icon, const QString &text, const QString &detail, const QStringList &buttons,
+                      int defaultButton, const QString &about)
 {
-    list_->setCurrentRow(n);
+    QMessageBox box(QMessageBox::Icon(icon), (about.isEmpty() ? shownName() : about) + u" — "_s + kTitle, text,
+                    QMessageBox::NoButton, this);
+    box.setInformativeText(detail);
+    QList<QPushButton *> made;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const auto role = i == 0 ? QMessageBox::AcceptRole
+                        : i == buttons.size() - 1 && buttons.size() > 1 ? QMessageBox::RejectRole
+                                                                        : QMessageBox::DestructiveRole;
+        made << box.addButton(buttons[i], role);
+    }
+    box.setDefaultButton(made.value(defaultButton));
+    box.setEscapeButton(made.last());
+    box.exec();
+    // The buttons go with the box, so only their place is handed back.
+    const qsizetype pressed = made.indexOf(box.clickedButton());
+    return int(pressed < 0 ? made.size() - 1 : pressed);
 }
 
-void EditorWindow::onChanged(int n)
+void EditorWindow::tell(const QString &text, const QString &detail, const QString &about)
+{
+    ask(QMessageBox::Warning, text, detail, {u"OK"_s}, 0, about);
+}
+
+void EditorWindow::select(int n)
+{
+    list_->setCurrentIndex(questions_->index(n));
+}
+
+void EditorWindow::onChanged(int n, int field)
 {
     if (n < 0) {
-        for (int i = 0; i < kQuestions; ++i)
-            refreshItem(i);
+        unsettled_.clear();
+        questions_->refresh(-1, -1);
         showQuestion();
-    } else {
+    } else if (field == qfile::kLetterField) {
         if (n != current_)
             select(n);  // undo shows the question it changes
-        if (n == current_)
-            showQuestion();
         else
-            refreshItem(n);
+            refreshAnswer();
+    } else {
+        settleLater(n, field);
+        if (n != current_) {
+            select(n);  // undo shows the question it changes, and showing it is all
+        } else {
+            // A keystroke: what the student would see first, the rest after the paint.
+            preview_.show(displayTexts(doc_.question(n)));
+            const QString &text = doc_.question(n).texts[field];
+            if (edits_[field]->text() != text) {
+                const int cursor = edits_[field]->cursorPosition();
+                edits_[field]->setText(text);
+                edits_[field]->setCursorPosition(std::min<int>(cursor, int(text.size())));
+            }
+        }
     }
-    if (doc_.isModified())
-        recoveryTimer_->start();
+}
+
+void EditorWindow::settleLater(int n, int field)
+{
+    const int key = n * kTexts + field;
+    if (unsettled_.contains(key))
+        return;
+    // Posted after the request to paint, which has the same low priority.
+    if (unsettled_.isEmpty())
+        QCoreApplication::postEvent(this, new QEvent(kSettle), Qt::LowEventPriority);
+    unsettled_.append(key);
+}
+
+bool EditorWindow::event(QEvent *event)
+{
+    if (event->type() == kSettle) {
+        settle();
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void EditorWindow::settle()
+{
+    const QList<int> changed = std::exchange(unsettled_, {});
+    for (const int key : changed)
+        questions_->refresh(key / kTexts, key % kTexts);
+    for (int f = 0; f < kTexts; ++f) {
+        refreshCount(f);
+        refreshNote(f);
+    }
 }
 
 void EditorWindow::showQuestion()
 {
-    const Question &q = doc_.question(current_);
     heading_->setText(u"Вопрос %1 из %2"_s.arg(current_ + 1).arg(kQuestions));
-    const QuestionTexts shown = displayTexts(q);
-    preview_.show(shown);
-    // The question tool's rule of what fits, so both say the same of a text.
-    const QList<qfile::Finding> fit = windows::fitFindings(current_ + 1, shown);
-    std::array<QString, kTexts> fitNotes;
-    for (const qfile::Finding &finding : fit)
-        fitNotes[std::size_t(finding.field)] = finding.message;
+    preview_.show(displayTexts(doc_.question(current_)));
     for (int f = 0; f < kTexts; ++f)
-        cut_[std::size_t(current_)][f] = !fitNotes[std::size_t(f)].isEmpty();
-    for (int f = 0; f < kTexts; ++f) {
-        if (edits_[f]->text() != q.texts[f]) {
-            const int cursor = edits_[f]->cursorPosition();
-            edits_[f]->setText(q.texts[f]);
-            edits_[f]->setCursorPosition(std::min<int>(cursor, int(q.texts[f].size())));
-        }
-        const FieldStatus status = fieldStatus(q.texts[f], f);
-        limits_[f]->setText(describeStatus(status));
-        colour(limits_[f], !status.ok());
-        const bool cut = cut_[std::size_t(current_)][f];
-        fits_[f]->setText(fitNotes[std::size_t(f)]);
-        fits_[f]->setToolTip(fitNotes[std::size_t(f)]);
-        colour(fits_[f], cut);
-        edits_[f]->setAccessibleDescription(limits_[f]->text()
-                                            + (cut ? u"; "_s + fits_[f]->text() : QString()));
-    }
-    const int k = letters::index(q.letter);
-    answer_->setItemText(0, k == 0 && !platform::trim(q.letter).isEmpty()
-                                ? u"не выбран (в файле «%1»)"_s.arg(q.letter)
-                                : u"не выбран"_s);
-    answer_->setCurrentIndex(k);
-    refreshItem(current_);
+        refreshField(f);
+    refreshAnswer();
 }
 
-void EditorWindow::refreshItem(int n)
+void EditorWindow::refreshField(int f)
 {
-    const Question &q = doc_.question(n);
-    if (n != current_) {
-        cut_[std::size_t(n)] = {};
-        for (const qfile::Finding &finding : windows::fitFindings(n + 1, displayTexts(q)))
-            cut_[std::size_t(n)][finding.field] = true;
+    const QString &text = doc_.question(current_).texts[f];
+    if (edits_[f]->text() != text) {
+        const int cursor = edits_[f]->cursorPosition();
+        edits_[f]->setText(text);
+        edits_[f]->setCursorPosition(std::min<int>(cursor, int(text.size())));
     }
-    QStringList cut;
-    for (int f = 0; f < kTexts; ++f) {
-        if (cut_[std::size_t(n)][f])
-            cut << (f == 0 ? u"текст"_s : letters::letter(f));
+    refreshCount(f);
+    refreshNote(f);
+}
+
+void EditorWindow::refreshCount(int f)
+{
+    // The count alone, which stays short; what else there is to say goes to
+    // the note beside it, which never widens the window.
+    const FieldStatus status = fieldStatus(doc_.question(current_).texts[f], f);
+    const QString said = describeCount(status);
+    if (limits_[f]->text() != said) {
+        limits_[f]->setText(said);
+        shownNotes_[std::size_t(f)] = u"\x01"_s;  // the description says the count too
     }
-    QString title = platform::trim(q.texts[0]);
-    if (title.size() > 28)
-        title = title.left(27) + u'…';
-    QString text = u"%1. %2"_s.arg(n + 1).arg(title.isEmpty() ? u"(пусто)"_s : title);
-    if (!cut.isEmpty())
-        text += u"\n    ⚠ не помещается: "_s + cut.join(u", "_s);
-    list_->item(n)->setText(text);
-    list_->item(n)->setToolTip(cut.isEmpty() ? QString()
-                                             : u"На экране теста видно не всё: "_s + cut.join(u", "_s));
+    colour(limits_[f], !status.ok());
+}
+
+void EditorWindow::refreshNote(int f)
+{
+    // The question tool's rule of what fits, so both say the same of a text;
+    // then what the shared check notes of the text itself.
+    const Question &q = doc_.question(current_);
+    QStringList notes;
+    if (emptyFields(q)[std::size_t(f)])
+        notes << (f == 0 ? u"пусто: тест покажет вопрос без текста"_s : u"пусто: тест покажет пустой вариант"_s);
+    for (const qfile::Finding &finding : questions_->fit(current_))
+        if (finding.field == f)
+            notes << finding.message;
+    const FieldStatus status = fieldStatus(q.texts[f], f);
+    if (const QString foreign = describeForeign(status); !foreign.isEmpty())
+        notes.prepend(foreign);
+    notes += status.notes;
+    const QString note = notes.join(u"; "_s);
+    if (note == shownNotes_[std::size_t(f)])
+        return;
+    shownNotes_[std::size_t(f)] = note;
+    fits_[f]->setText(note);
+    fits_[f]->setToolTip(note);
+    colour(fits_[f], !note.isEmpty());
+    edits_[f]->setAccessibleDescription(limits_[f]->text() + (note.isEmpty() ? QString() : u"; "_s + note));
+}
+
+void EditorWindow::refreshAnswer()
+{
+    const QString &letter = doc_.question(current_).letter;
+    const int k = letters::index(letter);
+    answer_->setItemText(0, k == 0 && !platform::trim(letter).isEmpty()
+                                ? u"не выбран (в файле «%1»)"_s.arg(letter)
+                                : u"не выбран"_s);
+    answer_->setCurrentIndex(k);
+}
+
+QString EditorWindow::shownName() const
+{
+    if (!path_.isEmpty())
+        return nameWithFolder(path_);
+    return unnamed_.isEmpty() ? u"Новый тест"_s : unnamed_;
+}
+
+void EditorWindow::setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
+                                  const QList<qfile::Finding> &notes)
+{
+    path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    unnamed_ = unnamed;
+    savedHash_ = path_.isEmpty() ? QByteArray() : hashOf(onDisk);
+    notes_ = notes;
+    if (path_.isEmpty())
+        mark_.release();
+    refreshNotes();
+    refreshTitle();
+    if (!path_.isEmpty())
+        addRecent(path_);
 }
 
 void EditorWindow::refreshTitle()
 {
-    const QString name = shownName_.isEmpty() ? u"Новый тест"_s : shownName_;
-    setWindowTitle(name + u"[*] — "_s + kTitle);
+    setWindowTitle(shownName() + u"[*] — "_s + kTitle);
     setWindowModified(doc_.isModified());
 }
 
@@ -395,11 +531,11 @@ bool EditorWindow::maybeSave()
 {
     if (!doc_.isModified())
         return true;
-    const QString name = shownName_.isEmpty() ? u"новом тесте"_s : u"файле «%1»"_s.arg(shownName_);
+    const QString name = path_.isEmpty() && unnamed_.isEmpty() ? u"новом тесте"_s
+                                                               : u"файле «%1»"_s.arg(shownName());
     const QStringList buttons{u"Сохранить"_s, u"Не сохранять"_s, u"Отмена"_s};
-    const int pressed = ask(this, QMessageBox::Question,
-                            u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name), {},
-                            buttons, 0);
+    const int pressed = ask(QMessageBox::Question,
+                            u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name), {}, buttons, 0);
     if (pressed == 0)
         return save();
     if (pressed == 1) {
@@ -416,7 +552,7 @@ void EditorWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    endTest();
+    quiz_->stop();
     recovery_.remove();
     event->accept();
 }
@@ -426,12 +562,8 @@ void EditorWindow::newFile()
     if (!maybeSave())
         return;
     doc_.reset({});
-    path_.clear();
-    shownName_.clear();
-    notes_.clear();
-    refreshNotes();
+    setCurrentFile({}, {}, {}, {});
     select(0);
-    refreshTitle();
 }
 
 void EditorWindow::open()
@@ -452,25 +584,12 @@ bool EditorWindow::openPath(const QString &path)
 
 std::optional<QByteArray> EditorWindow::readOrSay(const QString &path)
 {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
-    // A pipe or device would block the reading, a folder has nothing to read.
-    if (!info.exists() || !info.isFile()) {
-        tell(this, u"Файл «%1» не открыт: %2."_s.arg(name,
-             info.exists() ? u"это не обычный файл"_s : u"такого файла нет"_s));
+    const platform::FileRead read = platform::readRegularFile(path, kMaxFileBytes);
+    if (!read.ok) {
+        tell(u"Файл «%1» не открыт: %2."_s.arg(nameWithFolder(path), read.reason), {}, nameWithFolder(path));
         return std::nullopt;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        tell(this, u"Файл «%1» не открыт: %2."_s.arg(name, file.errorString()));
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes) {
-        tell(this, u"Файл «%1» не открыт: он больше мегабайта, а файл вопросов занимает 4560 байт."_s.arg(name));
-        return std::nullopt;
-    }
-    return bytes;
+    return read.bytes;
 }
 
 bool EditorWindow::loadPath(const QString &path)
@@ -478,23 +597,29 @@ bool EditorWindow::loadPath(const QString &path)
     const auto bytes = readOrSay(path);
     if (!bytes)
         return false;
-    const QFileInfo info(path);
-    const QString name = info.fileName();
+    const QString name = nameWithFolder(path);
     const Loaded loaded = load(*bytes);
     if (!loaded.errors.isEmpty()) {
-        tell(this, u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
-             loaded.errors.mid(0, 20).join(u'\n'));
+        tell(u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
+             loaded.errors.mid(0, 20).join(u'\n'), name);
         return false;
+    }
+    const bool records = loaded.kind == Kind::Records;
+    if (records && !mark_.take(path)) {
+        const int pressed = ask(
+            QMessageBox::Warning, u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name),
+            u"Если сохранять его в обоих окнах, одно сохранение запишет поверх другого. Перед тем "
+            u"как записать поверх изменений, сделанных на диске, редактор спросит."_s,
+            {u"Открыть всё равно"_s, u"Отмена"_s}, 1, name);
+        if (pressed != 0)
+            return false;
+        mark_.release();
     }
     doc_.reset(loaded.set);
     // The text form is read, never written back as records: saving asks where.
-    path_ = loaded.kind == Kind::Records ? info.absoluteFilePath() : QString();
-    shownName_ = loaded.kind == Kind::Records ? name : name + u" (текст)"_s;
-    notes_ = loaded.notes;
-    refreshNotes();
+    setCurrentFile(records ? path : QString(), records ? QString() : name + u" (текст)"_s, *bytes,
+                   loaded.notes);
     select(0);
-    refreshTitle();
-    addRecent(info.absoluteFilePath());
     return true;
 }
 
@@ -503,62 +628,85 @@ std::optional<QByteArray> EditorWindow::bytesOrSay(const QString &what)
     const Encoded encoded = encode(doc_.set());
     if (encoded.problems.isEmpty())
         return encoded.bytes;
-    tell(this, u"%1 нельзя: не все тексты можно записать в файл вопросов."_s.arg(what),
+    tell(u"%1 нельзя: не все тексты можно записать в файл вопросов."_s.arg(what),
          encoded.problems.join(u'\n'));
     return std::nullopt;
 }
 
 bool EditorWindow::save()
 {
-    return path_.isEmpty() ? saveAs() : writeTo(path_);
+    return saveTo(path_);
 }
 
 bool EditorWindow::saveAs()
 {
-    // What cannot be written is said before a name is asked for.
-    if (!bytesOrSay(u"Сохранить"_s))
-        return false;
-    const QString start = path_.isEmpty() ? QDir::home().filePath(u"q.txt"_s) : path_;
-    const QString path = QFileDialog::getSaveFileName(this, u"Сохранить вопросы"_s, start,
-                                                      u"Файл вопросов (*.txt);;Все файлы (*)"_s);
-    return !path.isEmpty() && writeTo(path);
+    return saveTo({});
 }
 
-bool EditorWindow::writeTo(const QString &path)
+bool EditorWindow::saveTo(QString path)
 {
+    // What cannot be written, and what the test would lack, is said before a
+    // name is asked for.
     const auto bytes = bytesOrSay(u"Сохранить"_s);
     if (!bytes)
         return false;
     const QStringList lacking = missing(doc_.set());
     if (!lacking.isEmpty()) {
-        const QStringList buttons{u"Сохранить"_s, u"Отмена"_s};
         const int pressed = ask(
-            this, QMessageBox::Question,
+            QMessageBox::Question,
             u"Тест не полон: пустые тексты тест покажет пустыми, а вопрос без правильного ответа "
             u"никогда не будет засчитан. Сохранить всё равно?"_s,
-            lacking.join(u'\n'), buttons, 1);
+            lacking.join(u'\n'), {u"Сохранить"_s, u"Отмена"_s}, 1);
         if (pressed != 0)
             return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit()) {
-        tell(this, u"Файл «%1» не записан: %2. Прежний файл не изменён."_s.arg(
-                       QFileInfo(path).fileName(), out.errorString()));
+    if (path.isEmpty()) {
+        const QString start = path_.isEmpty() ? QDir::home().filePath(u"q.txt"_s) : path_;
+        path = QFileDialog::getSaveFileName(this, u"Сохранить «%1» как"_s.arg(shownName()), start,
+                                            u"Файл вопросов (*.txt);;Все файлы (*)"_s);
+        if (path.isEmpty())
+            return false;
+    }
+    if (!mayOverwrite(path))
+        return false;
+    const bool existed = QFileInfo::exists(path);
+    const platform::FileWrite written = platform::writeWholeFile(path, *bytes);
+    if (!written.ok) {
+        tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason),
+             (existed ? u"Прежний файл не изменён. "_s : QString())
+                 + u"Изменения не сохранены и остаются в редакторе."_s);
         return false;
     }
-    path_ = QFileInfo(path).absoluteFilePath();
-    shownName_ = QFileInfo(path).fileName();
-    notes_ = qfile::check(*bytes);
-    refreshNotes();
+    if (QFileInfo(path).absoluteFilePath() != path_ && !mark_.take(path))
+        mark_.release();
+    setCurrentFile(path, {}, *bytes, fileNotes(*bytes));
     doc_.markSaved();
     recovery_.remove();
-    refreshTitle();
-    addRecent(path_);
     return true;
+}
+
+bool EditorWindow::mayOverwrite(const QString &path)
+{
+    if (QFileInfo(path).absoluteFilePath() != path_ || savedHash_.isEmpty())
+        return true;
+    const platform::FileRead now = platform::readRegularFile(path, kMaxFileBytes);
+    if (!now.ok || hashOf(now.bytes) == savedHash_)
+        return true;  // gone or unchanged; a write that cannot be made says why
+    const QDateTime when = QFileInfo(path).lastModified();
+    const int pressed = ask(
+        QMessageBox::Warning,
+        u"Файл «%1» изменён на диске %2, после того как редактор его открыл или сохранил."_s.arg(
+            shownName(), russianTime(when)),
+        u"Если записать, изменения, сделанные в файле на диске (например, в другом окне "
+        u"редактора), пропадут. Записать поверх них?"_s,
+        {u"Записать поверх"_s, u"Отмена"_s}, 1);
+    return pressed == 0;
 }
 
 void EditorWindow::importText()
 {
+    if (!maybeSave())
+        return;
     const QString path = QFileDialog::getOpenFileName(this, u"Импорт текста вопросов"_s,
                                                       QFileInfo(path_).path(),
                                                       u"Текст вопросов (*.txt);;Все файлы (*)"_s);
@@ -567,13 +715,22 @@ void EditorWindow::importText()
     const auto bytes = readOrSay(path);
     if (!bytes)
         return;
+    const QString name = nameWithFolder(path);
+    if (!looksLikeText(*bytes)) {
+        tell(u"«%1» — не текст вопросов, а файл вопросов теста; ничего не изменено."_s.arg(name),
+             u"Такой файл открывает «Файл → Открыть…» (Ctrl+O)."_s);
+        return;
+    }
     const Loaded loaded = fromText(*bytes);
     if (!loaded.errors.isEmpty()) {
-        tell(this, u"В тексте вопросов есть ошибки; ничего не изменено."_s,
+        tell(u"В тексте вопросов «%1» есть ошибки; ничего не изменено."_s.arg(name),
              loaded.errors.mid(0, 20).join(u'\n'));
         return;
     }
-    doc_.replaceAll(loaded.set, u"импорт текста"_s);
+    // A new test, with no q.txt yet: the first save asks where it goes.
+    doc_.reset(loaded.set);
+    setCurrentFile({}, name + u" (текст)"_s, {}, loaded.notes);
+    select(0);
 }
 
 void EditorWindow::exportText()
@@ -581,75 +738,138 @@ void EditorWindow::exportText()
     const auto bytes = bytesOrSay(u"Экспортировать"_s);
     if (!bytes)
         return;
-    const QString path = QFileDialog::getSaveFileName(this, u"Экспорт текста вопросов"_s,
-                                                      QDir::home().filePath(u"вопросы.txt"_s),
-                                                      u"Текст вопросов (*.txt)"_s);
+    const QString path = QFileDialog::getSaveFileName(
+        this, u"Экспорт текста вопросов «%1»"_s.arg(shownName()),
+        QDir(path_.isEmpty() ? QDir::homePath() : QFileInfo(path_).path()).filePath(u"вопросы.txt"_s),
+        u"Текст вопросов (*.txt)"_s);
     if (path.isEmpty())
         return;
-    QSaveFile out(path);
-    const QByteArray text = qfile::dump(*bytes).toUtf8();
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
-        tell(this, u"Файл «%1» не записан: %2."_s.arg(QFileInfo(path).fileName(), out.errorString()));
+    const platform::FileWrite written = platform::writeWholeFile(path, qfile::dump(*bytes).toUtf8());
+    if (!written.ok)
+        tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason));
 }
 
 QString EditorWindow::testFolder() const
 {
-    return testDir_ ? testDir_->path() : QString();
+    return quiz_->folder();
+}
+
+QProcess *EditorWindow::testProcess() const
+{
+    return quiz_->process();
 }
 
 void EditorWindow::runTest()
 {
-    if (test_)
+    if (quiz_->running())
         return;
     const auto bytes = bytesOrSay(u"Проверить в тесте"_s);
     if (!bytes)
         return;
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"itogtest"_s);
-    if (!QFileInfo(program).isExecutable()) {
-        tell(this, u"Тест не запущен: рядом с редактором нет программы itogtest."_s);
+    const QString failed = quiz_->start(*bytes);
+    if (!failed.isEmpty()) {
+        tell(u"Тест не запущен: %1."_s.arg(failed));
         return;
     }
-    testDir_ = std::make_unique<QTemporaryDir>();
-    QFile q(testDir_->filePath(u"q.txt"_s));
-    if (!testDir_->isValid() || !q.open(QIODevice::WriteOnly) || q.write(*bytes) != bytes->size()) {
-        tell(this, u"Тест не запущен: не удалось подготовить временную папку."_s);
-        testDir_.reset();
-        return;
-    }
-    q.close();
-    test_ = new QProcess(this);
-    test_->setProgram(program);
-    test_->setWorkingDirectory(testDir_->path());
-    test_->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(test_, &QProcess::finished, this, &EditorWindow::endTest);
-    connect(test_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            tell(this, u"Тест не запущен: %1."_s.arg(test_->errorString()));
-            endTest();
-        }
-    });
     runTestAction_->setEnabled(false);
-    test_->start();
 }
 
-void EditorWindow::endTest()
+void EditorWindow::makeClassEntry()
 {
-    if (test_) {
-        QProcess *process = test_;
-        test_ = nullptr;
-        process->disconnect(this);
-        if (process->state() != QProcess::NotRunning) {
-            process->terminate();
-            if (!process->waitForFinished(3000)) {
-                process->kill();
-                process->waitForFinished(3000);
-            }
-        }
-        process->deleteLater();
+    if (path_.isEmpty()) {
+        tell(u"Ярлык класса запускает тест в папке файла вопросов, а у этого теста его ещё нет."_s,
+             u"Сначала сохраните тест как q.txt в папке класса («Файл → Сохранить как…»)."_s);
+        return;
     }
-    testDir_.reset();  // removes the folder and its q.txt
-    if (runTestAction_)
-        runTestAction_->setEnabled(true);
+    // The entry checks the q.txt as it is on disk, so the work goes there first.
+    if (doc_.isModified()) {
+        const int pressed = ask(QMessageBox::Question,
+                                u"Ярлык проверяет файл «%1», каким он записан на диске. Сохранить изменения?"_s.arg(
+                                    shownName()),
+                                {}, {u"Сохранить"_s, u"Отмена"_s}, 0);
+        if (pressed != 0 || !save())
+            return;
+    }
+    const QString folder = QFileInfo(path_).absolutePath();
+    if (QFileInfo(path_).fileName() != u"q.txt"_s) {
+        tell(u"Тест читает из папки класса файл q.txt, а открыт «%1»."_s.arg(shownName()),
+             u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
+        return;
+    }
+    bool given = false;
+    const QString className = QInputDialog::getText(
+        this, u"Ярлык класса — %1"_s.arg(shownName()),
+        u"Класс, для которого пункт меню запустит тест в папке «%1»:"_s.arg(QDir::toNativeSeparators(folder)),
+        QLineEdit::Normal, QFileInfo(folder).fileName(), &given).trimmed();
+    if (!given)
+        return;
+    const classentry::Result made = classentry::makeClassEntry(folder, className, false);
+    if (made.ok())
+        ask(QMessageBox::Information, made.message, {}, {u"OK"_s}, 0);
+    else
+        tell(sentence(made.message));
+}
+
+void EditorWindow::showClassEntries()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(u"Ярлыки классов — %1"_s.arg(kTitle));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *label = new QLabel(u"&Пункты меню, которые запускают тест в папке класса:"_s, &dialog);
+    auto *list = new QListWidget(&dialog);
+    list->setObjectName(u"classEntries"_s);
+    list->setAccessibleName(u"Ярлыки классов"_s);
+    label->setBuddy(list);
+    auto *said = new QLabel(&dialog);
+    said->setObjectName(u"classEntryResult"_s);
+    said->setWordWrap(true);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QPushButton *remove = buttons->addButton(u"&Удалить"_s, QDialogButtonBox::ActionRole);
+    layout->addWidget(label);
+    layout->addWidget(list);
+    layout->addWidget(said);
+    layout->addWidget(buttons);
+    QList<classentry::Entry> entries;
+    const auto fill = [&] {
+        entries = classentry::classEntries();
+        list->clear();
+        for (const classentry::Entry &e : entries)
+            list->addItem(classentry::menuName(e.className) + u" — "_s + QDir::toNativeSeparators(e.folder)
+                          + (e.allUsers ? u" (для всех учётных записей)"_s : QString()));
+        if (entries.isEmpty())
+            list->addItem(u"(ярлыков нет)"_s);
+        list->setCurrentRow(0);
+        remove->setEnabled(!entries.isEmpty());
+    };
+    fill();
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(remove, &QPushButton::clicked, &dialog, [&] {
+        const int row = list->currentRow();
+        if (row < 0 || row >= entries.size())
+            return;
+        const classentry::Entry e = entries[row];
+        const classentry::Result removed = classentry::removeClassEntry(e.folder, e.className, e.allUsers);
+        fill();
+        said->setText(sentence(removed.message));
+    });
+    dialog.resize(640, 320);
+    dialog.exec();
+}
+
+void EditorWindow::writeRecovery()
+{
+    if (!doc_.isModified())
+        return;
+    const QString failed = recovery_.write(doc_.set(), path_);
+    if (!failed.isEmpty()) {
+        // Said once and left standing until a copy is written again.
+        if (!recoveryFailed_)
+            statusBar()->showMessage(u"Копия для восстановления не записана: %1. Сохраните работу."_s.arg(failed));
+        recoveryFailed_ = true;
+    } else if (recoveryFailed_) {
+        statusBar()->clearMessage();
+        recoveryFailed_ = false;
+    }
 }
 
 bool EditorWindow::offerRecovery()
@@ -659,10 +879,10 @@ bool EditorWindow::offerRecovery()
         return false;
     const Recovery::Left &last = left.first();
     const QString of = last.file.isEmpty() ? u"нового теста"_s
-                                           : u"файла «%1»"_s.arg(QFileInfo(last.file).fileName());
+                                           : u"файла «%1»"_s.arg(nameWithFolder(last.file));
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
     const int pressed = ask(
-        this, QMessageBox::Question,
+        QMessageBox::Question,
         u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(
             of, QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat)),
         u"«Удалить» стирает эту копию навсегда."_s, buttons, 0);
@@ -672,7 +892,9 @@ bool EditorWindow::offerRecovery()
         return false;
     if (!last.file.isEmpty() && QFileInfo(last.file).isFile())
         openPath(last.file);
+    // One step of the history, so it reaches this editor's own copy at once.
     doc_.replaceAll(last.set, u"восстановление"_s);
+    writeRecovery();
     Recovery::discard(last.path);
     return true;
 }
@@ -684,6 +906,9 @@ void EditorWindow::addRecent(const QString &path)
     recent.removeAll(path);
     recent.prepend(path);
     settings.setValue(u"recentFiles"_s, recent.mid(0, kRecentMax));
+    // The paths say where each class's answers are: for the teacher alone.
+    settings.sync();
+    keepPrivate(settings.fileName());
 }
 
 void EditorWindow::fillRecent()

@@ -4,25 +4,26 @@
 #include "editor/recovery.h"
 #include "windows/questionarea.h"
 
+#include <QDateTime>
 #include <QMainWindow>
-#include <QPointer>
-#include <QProcess>
 
 #include <array>
-#include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QMenu;
 class QPlainTextEdit;
-
-class QTemporaryDir;
+class QProcess;
 class QTimer;
 
 namespace editor {
+
+class QuestionList;
+class QuizRun;
 
 // The teacher's editor: the ten questions as a list, the five texts and the
 // answer of the chosen one with their limits, what the quiz will show of it
@@ -46,12 +47,13 @@ public:
     QString filePath() const { return path_; }
     // The quiz is running on the edited questions in this folder; empty when not.
     QString testFolder() const;
-    QProcess *testProcess() const { return test_; }
+    QProcess *testProcess() const;
 
     // How long edits wait before the recovery copy is written.
     static constexpr int kRecoveryDelayMs = 1000;
 
 protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -59,6 +61,14 @@ private:
     void buildMenus();
     QWidget *buildEditor();
     QWidget *buildPreview();
+
+    // The one place the file being edited changes (new, open, import, save):
+    // path is the q.txt (empty for a test that has none yet, which unnamed then
+    // names), onDisk what it holds now, notes its problems.
+    void setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
+                        const QList<qfile::Finding> &notes);
+    // What the title and the dialogs call the file: «q.txt — 8А».
+    QString shownName() const;
 
     void newFile();
     void open();
@@ -69,17 +79,39 @@ private:
     std::optional<QByteArray> readOrSay(const QString &path);
     bool save();
     bool saveAs();
-    bool writeTo(const QString &path);
+    // Saves to path, asking for one when it is empty.
+    bool saveTo(QString path);
+    // The file was changed on disk since it was opened or saved: asks first.
+    bool mayOverwrite(const QString &path);
     void importText();
     void exportText();
     void runTest();
-    void endTest();
+    // The desktop menu's entry of a class for the open file's folder, made by
+    // the question tool's own checks; the entries there are, to remove one.
+    void makeClassEntry();
+    void showClassEntries();
     // Unsaved changes: Сохранить / Не сохранять / Отмена; false for Отмена.
     bool maybeSave();
+    void writeRecovery();
 
-    void onChanged(int n);
+    // Asks with buttons of our own words, in a box that names the file shown
+    // (or about, the one being opened); returns the index of the one pressed,
+    // the last when closed otherwise.
+    int ask(int icon, const QString &text, const QString &detail, const QStringList &buttons,
+            int defaultButton, const QString &about = {});
+    void tell(const QString &text, const QString &detail = {}, const QString &about = {});
+
+    void onChanged(int n, int field);
+    // What a change leaves for after the next paint: the fit measured again,
+    // the counts, notes and the list. Keys typed before it runs share it.
+    void settleLater(int n, int field);
+    void settle();
     void showQuestion();
-    void refreshItem(int n);
+    // The field's text, count and notes for the question shown.
+    void refreshField(int f);
+    void refreshCount(int f);
+    void refreshNote(int f);
+    void refreshAnswer();
     void refreshTitle();
     void refreshNotes();
     void addRecent(const QString &path);
@@ -87,16 +119,26 @@ private:
     std::optional<QByteArray> bytesOrSay(const QString &what);
 
     Document doc_;
+    QuestionList *questions_;
     Recovery recovery_;
+    OpenMark mark_;
     QTimer *recoveryTimer_;
-    QString path_;        // the q.txt being edited; empty for a new set
-    QString shownName_;   // what the title calls it
-    QList<qfile::Finding> notes_;  // problems of the file as it was opened or saved
-    int current_ = 0;
-    bool showing_ = false;
-    std::array<std::array<bool, kTexts>, kQuestions> cut_{};
+    bool recoveryFailed_ = false;  // told in the status bar until a copy is written
+    QuizRun *quiz_;
 
-    QListWidget *list_;
+    // The file being edited.
+    QString path_;     // the q.txt; empty for a test not saved as one yet
+    QString unnamed_;  // what the title calls a test without a q.txt
+    QByteArray savedHash_;  // of what path_ held when opened or last saved
+    QList<qfile::Finding> notes_;  // problems of the file as it was opened or saved
+
+    int current_ = 0;
+    // What the notes beside the fields of the shown question say.
+    std::array<QString, kTexts> shownNotes_;
+    // The texts changed since the last settle, as question * kTexts + field.
+    QList<int> unsettled_;
+
+    QListView *list_;
     std::array<QLineEdit *, kTexts> edits_{};
     std::array<QLabel *, kTexts> limits_{};
     std::array<QLabel *, kTexts> fits_{};
@@ -108,8 +150,6 @@ private:
 
     QMenu *recentMenu_;
     QAction *runTestAction_;
-    QPointer<QProcess> test_;
-    std::unique_ptr<QTemporaryDir> testDir_;
 };
 
 }  // namespace editor

@@ -46,7 +46,33 @@ FieldStatus fieldStatus(const QString &text, int field)
             && !status.foreign.contains(c))
             status.foreign.append(c);
     }
+    for (const QString &note : {qfile::controlNote(text), qfile::trailingSpaceNote(text)})
+        if (!note.isEmpty())
+            status.notes << note;
     return status;
+}
+
+QString oneLine(const QString &text)
+{
+    QString line = text;
+    line.replace(u"\r\n"_s, u" "_s);
+    for (QChar &c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return line;
+}
+
+std::array<bool, kTexts> emptyFields(const Question &q)
+{
+    std::array<bool, kTexts> empty{};
+    bool any = false;
+    for (int f = 0; f < kTexts; ++f) {
+        empty[std::size_t(f)] = platform::trim(q.texts[f]).isEmpty();
+        any = any || !empty[std::size_t(f)];
+    }
+    return any ? empty : std::array<bool, kTexts>{};
 }
 
 QString nameChar(char32_t c)
@@ -57,26 +83,33 @@ QString nameChar(char32_t c)
     return shown + u'(' + qfile::wording::codePoint(c) + u')';
 }
 
-QString describeStatus(const FieldStatus &status)
+QString describeForeign(const FieldStatus &status)
 {
-    QStringList parts;
-    if (!status.foreign.isEmpty()) {
-        QStringList names;
-        for (const char32_t c : status.foreign)
-            names << nameChar(c);
-        parts << (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
-                                             : u"символов %1 нет в кодовой странице 1251"_s)
-                     .arg(names.join(u", "_s));
-    }
+    if (status.foreign.isEmpty())
+        return {};
+    QStringList names;
+    for (const char32_t c : status.foreign)
+        names << nameChar(c);
+    return (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
+                                       : u"символов %1 нет в кодовой странице 1251"_s)
+               .arg(names.join(u", "_s))
+         + u": "_s + qfile::codePageAdvice(status.foreign);
+}
+
+QString describeCount(const FieldStatus &status)
+{
     if (!status.fits()) {
         const int over = status.used - status.width;
-        parts << u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over))
-                     .arg(status.used).arg(status.width);
-    } else {
-        const int left = status.width - status.used;
-        parts << u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over)).arg(status.used).arg(status.width);
     }
-    return parts.join(u"; "_s);
+    const int left = status.width - status.used;
+    return u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+}
+
+QString describeStatus(const FieldStatus &status)
+{
+    const QString foreign = describeForeign(status);
+    return foreign.isEmpty() ? describeCount(status) : foreign + u"; "_s + describeCount(status);
 }
 
 QuestionTexts displayTexts(const Question &q)
@@ -87,11 +120,16 @@ QuestionTexts displayTexts(const Question &q)
     return shown;
 }
 
+QList<qfile::Finding> fileNotes(QByteArrayView bytes)
+{
+    return qfile::check(bytes) + qfile::controlWarnings(bytes);
+}
+
 Loaded fromRecords(QByteArrayView bytes)
 {
     Loaded loaded;
     loaded.kind = Kind::Records;
-    loaded.notes = qfile::check(bytes);
+    loaded.notes = fileNotes(bytes);
     const QByteArray whole = qfile::asTheQuizReads(bytes);
     for (int n = 0; n < kQuestions; ++n) {
         const VoprosRec read = VoprosRec::fromBytes(

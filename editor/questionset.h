@@ -45,14 +45,30 @@ struct FieldStatus
     int used = 0;
     int width = 0;
     QList<char32_t> foreign;
+    // What the quiz will not show as typed (a control character, a space at
+    // the end), each a phrase of the shared check.
+    QStringList notes;
 
     bool fits() const { return used <= width; }
     bool ok() const { return fits() && foreign.isEmpty(); }
 };
 FieldStatus fieldStatus(const QString &text, int field);
 
-// "осталось 12 байт из 50", or what is wrong with the text, in Russian.
+// "осталось 12 байт из 50", or what is wrong with the text with the advice
+// that fits it, in Russian; the notes are not part of it. It is the two
+// below joined: the characters the code page lacks (empty when none), and
+// the count.
 QString describeStatus(const FieldStatus &status);
+QString describeForeign(const FieldStatus &status);
+QString describeCount(const FieldStatus &status);
+
+// The text as a one-line field of the quiz can show it: each line break
+// (CR LF counting as one), tab or other control character made a space.
+QString oneLine(const QString &text);
+
+// The texts of q left empty while another is filled: what the test would
+// show blank in a question being written. All false for an empty question.
+std::array<bool, kTexts> emptyFields(const Question &q);
 
 // "«²» (U+00B2)".
 QString nameChar(char32_t c);
@@ -61,6 +77,10 @@ QString nameChar(char32_t c);
 QuestionTexts displayTexts(const Question &q);
 
 enum class Kind { Records, Text };
+
+// What the editor notes of a q.txt: the question tool's check and its
+// warnings of control characters in the texts.
+QList<qfile::Finding> fileNotes(QByteArrayView bytes);
 
 struct Loaded
 {

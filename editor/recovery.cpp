@@ -1,9 +1,12 @@
 #include "recovery.h"
 
+#include "platform/safefile.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -14,12 +17,36 @@ using namespace Qt::StringLiterals;
 namespace editor {
 namespace {
 
+constexpr QFile::Permissions kOwnerFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOwnerFile = QFile::ReadOwner | QFile::WriteOwner;
+// A recovery copy of ten questions is a few kilobytes.
+constexpr qint64 kMaxCopyBytes = 1 << 20;
+
 QString lockPath(const QString &copy)
 {
     return copy + u".lock"_s;
 }
 
 }  // namespace
+
+QString privateFolder(const QString &name)
+{
+    // The application's folder and the organisation's above it are ours alone;
+    // the folders above those (~/.local/share) are the user's and stay as they are.
+    const QString app = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = app + u'/' + name;
+    if (!QDir().mkpath(folder))
+        return {};
+    for (const QString &f : {QFileInfo(app).path(), app, folder})
+        QFile::setPermissions(f, kOwnerFolder);
+    return folder;
+}
+
+void keepPrivate(const QString &file)
+{
+    QFile::setPermissions(file, kOwnerFile);
+    QFile::setPermissions(QFileInfo(file).path(), kOwnerFolder);
+}
 
 QString Recovery::folder()
 {
@@ -28,7 +55,7 @@ QString Recovery::folder()
 
 Recovery::Recovery()
 {
-    QDir().mkpath(folder());
+    privateFolder(u"recovery"_s);
     path_ = folder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".json"_s;
     lock_ = std::make_unique<QLockFile>(lockPath(path_));
     lock_->setStaleLockTime(0);  // only a dead owner's lock is stale
@@ -41,16 +68,17 @@ Recovery::~Recovery()
     lock_->unlock();
 }
 
-void Recovery::write(const QuestionSet &set, const QString &file)
+QString Recovery::write(const QuestionSet &set, const QString &file)
 {
+    // The folder may have gone since the start; it comes back as private as before.
+    if (privateFolder(u"recovery"_s).isEmpty())
+        return u"не удалось создать папку %1"_s.arg(folder());
     QJsonObject json = toJson(set);
     json.insert(u"file"_s, file);
     json.insert(u"written"_s, QDateTime::currentDateTime().toString(Qt::ISODate));
-    QSaveFile out(path_);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
-    out.write(QJsonDocument(json).toJson(QJsonDocument::Compact));
-    out.commit();
+    const platform::FileWrite written =
+        platform::writeWholeFile(path_, QJsonDocument(json).toJson(QJsonDocument::Compact), kOwnerFile);
+    return written.ok ? QString() : written.reason;
 }
 
 void Recovery::remove()
@@ -69,10 +97,10 @@ QList<Recovery::Left> Recovery::leftOver()
         if (!lock.tryLock(0))
             continue;  // its editor is still running
         lock.unlock();
-        QFile in(copy);
-        if (!in.open(QIODevice::ReadOnly))
-            continue;
-        const QJsonObject json = QJsonDocument::fromJson(in.readAll()).object();
+        const platform::FileRead read = platform::readRegularFile(copy, kMaxCopyBytes);
+        if (!read.ok)
+            continue;  // not ours to judge: it stays for a later look
+        const QJsonObject json = QJsonDocument::fromJson(read.bytes).object();
         const auto set = fromJson(json);
         if (!set) {
             discard(copy);
@@ -90,6 +118,42 @@ void Recovery::discard(const QString &copy)
 {
     QFile::remove(copy);
     QFile::remove(lockPath(copy));
+}
+
+OpenMark::OpenMark() = default;
+
+OpenMark::~OpenMark()
+{
+    release();
+}
+
+bool OpenMark::take(const QString &file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    if (lock_ && canonical == canonical_)
+        return true;  // this window has it open already
+    const QString folder = privateFolder(u"open"_s);
+    if (canonical.isEmpty() || folder.isEmpty()) {
+        release();
+        return true;  // nothing to mark, nothing to tell
+    }
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1);
+    auto lock = std::make_unique<QLockFile>(folder + u'/' + QString::fromLatin1(key.toHex()) + u".lock"_s);
+    lock->setStaleLockTime(0);  // only a dead editor's mark is stale
+    if (!lock->tryLock(0))
+        return lock->error() != QLockFile::LockFailedError;  // the mark held before stays
+    release();
+    lock_ = std::move(lock);
+    canonical_ = canonical;
+    return true;
+}
+
+void OpenMark::release()
+{
+    if (lock_)
+        lock_->unlock();
+    lock_.reset();
+    canonical_.clear();
 }
 
 }  // namespace editor

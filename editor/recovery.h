@@ -10,6 +10,15 @@
 
 namespace editor {
 
+// A folder of the editor's own data (recovery copies, marks of open files),
+// made readable by its owner alone (0700, with the folders above it that are
+// the editor's); empty when it cannot be made.
+QString privateFolder(const QString &name);
+
+// Makes a file the editor keeps for the teacher readable by its owner alone
+// (0600), and its folder too (0700).
+void keepPrivate(const QString &file);
+
 // The recovery copy of unsaved work, kept in the application's data folder
 // (never beside the teacher's file). Each running editor owns one copy and
 // holds its lock; a copy whose lock is free was left by an editor that ended
@@ -25,8 +34,10 @@ public:
     Recovery(const Recovery &) = delete;
     Recovery &operator=(const Recovery &) = delete;
 
-    // Keeps set as the unsaved state of file (empty for a new set).
-    void write(const QuestionSet &set, const QString &file);
+    // Keeps set as the unsaved state of file (empty for a new set). Empty
+    // when written; otherwise why not, in Russian, and the copy before it
+    // stays whole.
+    QString write(const QuestionSet &set, const QString &file);
     // The work is saved or given up: the copy goes.
     void remove();
 
@@ -46,6 +57,29 @@ public:
 private:
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+};
+
+// The mark that a teacher's file is open in a running editor, kept beside the
+// recovery copies and named after the file's canonical path, so that a
+// second editor opening the same file is told. The mark of an editor that
+// ended without removing it does not count.
+class OpenMark
+{
+public:
+    OpenMark();
+    ~OpenMark();
+    OpenMark(const OpenMark &) = delete;
+    OpenMark &operator=(const OpenMark &) = delete;
+
+    // Marks file as open here, giving up the mark held before; false when a
+    // running editor (another process or another window) has it open, and
+    // then the mark held before stays.
+    bool take(const QString &file);
+    void release();
+
+private:
+    std::unique_ptr<QLockFile> lock_;
+    QString canonical_;  // the file marked
 };
 
 }  // namespace editor

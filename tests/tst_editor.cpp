@@ -9,28 +9,38 @@
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/forms.h"
+#include "tools/classentry.h"
 #include "windows/frmtest.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +83,7 @@ public:
             last_ = modal;
             if (auto *box = qobject_cast<QMessageBox *>(modal))
                 said << box->text() + u'\n' + box->informativeText();
+            titles << modal->windowTitle();
             answers_.takeFirst()(modal);
         });
         timer_.start();
@@ -80,6 +91,7 @@ public:
     bool allAnswered() const { return answers_.isEmpty(); }
 
     QStringList said;
+    QStringList titles;  // of every dialog answered
 
 private:
     QList<Answer> answers_;
@@ -110,6 +122,24 @@ Dialogs::Answer choose(const QString &path)
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     };
+}
+
+Dialogs::Answer enter(const QString &text)
+{
+    return [text](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        QVERIFY2(input, "an input dialog was expected");
+        input->setTextValue(text);
+        input->accept();
+    };
+}
+
+QAction *fileAction(QWidget *window, const QString &name)
+{
+    for (QAction *a : window->findChild<QMenu *>(u"file"_s)->actions())
+        if (a->text().remove(u'&') == name)
+            return a;
+    qFatal("no action %s", qPrintable(name));
 }
 
 QByteArray readFile(const QString &path)
@@ -148,14 +178,21 @@ struct Editor
     QString limit(int f) { return control<QLabel>(&window, u"limit%1"_s.arg(f))->text(); }
     QString fit(int f) { return control<QLabel>(&window, u"fit%1"_s.arg(f))->text(); }
     QComboBox *answer() { return control<QComboBox>(&window, u"answer"_s); }
-    QString listItem(int n) { return control<QListWidget>(&window, u"questions"_s)->item(n)->text(); }
+    QString listItem(int n, int role = Qt::DisplayRole)
+    {
+        const QAbstractItemModel *model = control<QListView>(&window, u"questions"_s)->model();
+        return model->data(model->index(n, 0), role).toString();
+    }
     QString notes() { return control<QPlainTextEdit>(&window, u"notes"_s)->toPlainText(); }
 
+    // Each key as the teacher sees it: with what the window shows after it,
+    // the notes it settles after the paint included.
     void typeInto(int f, const QString &text)
     {
         field(f)->setFocus();
         QTest::keyClick(field(f), Qt::Key_End);
         driver::type(field(f), text);
+        QCoreApplication::processEvents();
     }
     void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
@@ -166,6 +203,7 @@ struct Editor
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(key),
                         mods);
+        QCoreApplication::processEvents();
     }
 };
 
@@ -176,6 +214,70 @@ QImage controlPixels(QWidget *window, QWidget *control)
     const qreal dpr = all.devicePixelRatio();
     const QRect r(control->mapTo(window, QPoint(0, 0)), control->size());
     return all.copy(QRect((r.topLeft() * dpr), r.size() * dpr));
+}
+
+
+// The permission bits of a file or folder.
+int modeOf(const QString &path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+bool runs(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A small file system of its own (tmpfs) that a test can fill or make
+// read-only, as a teacher's full or read-only disk. Mounting needs root,
+// which the tests have in CI.
+struct SmallDisk
+{
+    QTemporaryDir dir;
+    bool mounted = false;
+
+    explicit SmallDisk(int kib)
+    {
+        mounted = ::geteuid() == 0
+            && runs(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=%1k,mode=0755"_s.arg(kib), u"tmpfs"_s,
+                                 dir.path()});
+    }
+    ~SmallDisk()
+    {
+        if (mounted)
+            runs(u"umount"_s, {u"-l"_s, dir.path()});
+    }
+    QString path() const { return dir.path(); }
+    bool readOnly() { return runs(u"mount"_s, {u"-o"_s, u"remount,ro"_s, dir.path()}); }
+    // Writes until not one byte more fits.
+    void fill()
+    {
+        QFile filler(dir.filePath(u"filler"_s));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("x", 1) == 1) {
+        }
+    }
+};
+
+// Without root no file system can be mounted: skipped on a desk, a failure in CI.
+#define REQUIRE_MOUNT(disk)                                                                         \
+    do {                                                                                            \
+        if (!(disk).mounted) {                                                                      \
+            if (qEnvironmentVariableIsSet("CI"))                                                    \
+                QFAIL("could not mount a tmpfs (the tests run as root in CI)");                     \
+            QSKIP("mounting a tmpfs needs root");                                                   \
+        }                                                                                           \
+    } while (false)
+
+QString openMarks()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/open"_s;
 }
 
 }  // namespace
@@ -204,6 +306,15 @@ private slots:
     void recoveryAfterACrash();
     void quizInATemporaryFolder();
     void keyboardAndNames();
+    void writeFailuresKeepTheFile_data();
+    void writeFailuresKeepTheFile();
+    void recoveryCopyIsPrivate();
+    void secondEditorIsTold();
+    void changedOnDiskAsks();
+    void pastedLineBreakBecomesASpace();
+    void emptyFieldsAreMarked();
+    void screenReaderNames();
+    void classEntryFromTheMenu();
 
 private:
     QTemporaryDir home_;
@@ -283,26 +394,34 @@ void TestEditor::limitsAsYouType_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("note");  // how the note beside the field begins; empty for none
 
-    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s;
-    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s;
-    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s;
-    QTest::newRow("a square")
-        << 3 << u"x²"_s << u"символа «²» (U+00B2) нет в кодовой странице 1251; осталось 48 байт из 50"_s;
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s << QString();
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s << QString();
+    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s
+                                       << u"не помещается на экране: видно"_s;
+    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 байт из 50"_s
+                              << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»"_s;
+    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 байт из 50"_s
+                                  << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
-// lacks is named at once and stays in the field as typed.
+// lacks is named at once with what to type instead, and stays in the field
+// as typed. The texts of the question left empty are marked.
 void TestEditor::limitsAsYouType()
 {
     QFETCH(int, field);
     QFETCH(QString, typed);
     QFETCH(QString, limit);
+    QFETCH(QString, note);
 
     Editor ed;
     ed.typeInto(field, typed);
     QCOMPARE(ed.field(field)->text(), typed);
     QCOMPARE(ed.limit(field), limit);
+    QVERIFY2(note.isEmpty() ? ed.fit(field).isEmpty() : ed.fit(field).startsWith(note), qPrintable(ed.fit(field)));
+    QCOMPARE(ed.fit(field == 1 ? 2 : 1), u"пусто: тест покажет пустой вариант"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"Новый тест*"_s));
 }
 
@@ -363,7 +482,8 @@ void TestEditor::tenQuestionsFromEmpty()
         Dialogs dialogs({choose(path)});
         ed.key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(dialogs.allAnswered());
-        QCOMPARE(shownTitle(&ed.window), u"q.txt — Редактор вопросов"_s);
+        QCOMPARE(shownTitle(&ed.window),
+                 u"q.txt — %1 — Редактор вопросов"_s.arg(QFileInfo(folder.path()).fileName()));
         QCOMPARE(readFile(path), fixture::file(typed));
         QCOMPARE(entries(folder.path()), QStringList{u"q.txt"_s});
     }
@@ -405,6 +525,10 @@ void TestEditor::damagedFileOpensUnchanged_data()
     QTest::newRow("long") << whole + "\r\n" << QStringList{u"длина файла 4562 байта"_s};
     QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: байт 0x42: «B» (U+0042) — латинская буква"_s};
     QTest::newRow("undefined byte") << undefined << QStringList{u"вопрос 1, вариант «А»"_s};
+    QByteArray lineBreak = whole;
+    lineBreak[456 * 2 + 255 + 50 + 3] = '\n';
+    QTest::newRow("line break in a variant")
+        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет"_s};
 }
 
 // A damaged q.txt opens as the quiz would show it, with one note a problem,
@@ -442,7 +566,8 @@ void TestEditor::textFormInAndOut()
     Editor ed;
     QVERIFY(ed.window.openPath(text));
     QCOMPARE(ed.field(1)->text(), u"Дунай"_s);
-    QVERIFY(shownTitle(&ed.window).startsWith(u"вопросы.txt (текст)"_s));
+    const QString folderName = QFileInfo(folder.path()).fileName();
+    QVERIFY(shownTitle(&ed.window).startsWith(u"вопросы.txt — %1 (текст)"_s.arg(folderName)));
     // Saving a text form asks where the q.txt goes; the text stays as it was.
     const QString q = folder.filePath(u"q.txt"_s);
     Dialogs dialogs({choose(q)});
@@ -451,8 +576,6 @@ void TestEditor::textFormInAndOut()
     QCOMPARE(readFile(q), readFile(sample + u"q.txt"_s));
     QCOMPARE(readFile(text), readFile(sample + u"questions.txt"_s));
 
-    // Exported, edited, imported as one step that undo takes back.
-    const QString exported = folder.filePath(u"экспорт.txt"_s);
     QMenu *file = ed.window.menuBar()->findChild<QMenu *>(u"file"_s);
     QVERIFY(file);
     auto action = [&](const QString &name) {
@@ -461,6 +584,7 @@ void TestEditor::textFormInAndOut()
                 return a;
         qFatal("no action %s", qPrintable(name));
     };
+    const QString exported = folder.filePath(u"экспорт.txt"_s);
     Dialogs exportDialogs({choose(exported)});
     action(u"Экспорт текста…"_s)->trigger();
     QVERIFY(exportDialogs.allAnswered());
@@ -471,14 +595,37 @@ void TestEditor::textFormInAndOut()
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(changed);
     out.close();
+
+    // Another class's file is open, with notes of its own; importing the text
+    // makes a new test, and its first save asks for a name, leaving that file be.
+    fixture::WorkDir other;
+    const QByteArray shortFile = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)).left(4000);
+    other.writeQ(shortFile);
+    QVERIFY(ed.window.openPath(other.qtxt()));
+    QVERIFY(ed.notes().contains(u"длина файла 4000 байт"_s));
     Dialogs importDialogs({choose(exported)});
     action(u"Импорт текста…"_s)->trigger();
     QVERIFY(importDialogs.allAnswered());
     QCOMPARE(ed.field(1)->text(), u"Нил"_s);
-    QVERIFY(shownTitle(&ed.window).contains(u'*'));
-    ed.key(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(ed.field(1)->text(), u"Дунай"_s);
-    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+    QCOMPARE(ed.notes(), u"нет"_s);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"экспорт.txt — %1 (текст) — "_s.arg(folderName)));
+    QVERIFY(ed.window.filePath().isEmpty());
+    const QString named = folder.filePath(u"q8Б.txt"_s);
+    Dialogs saveDialogs({choose(named)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saveDialogs.allAnswered());
+    QCOMPARE(other.readQ(), shortFile);
+    QVERIFY(readFile(named).startsWith(readFile(q).left(255)));
+    QVERIFY(readFile(named).contains("\xCD\xE8\xEB"));  // «Нил»
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q8Б.txt — %1 — "_s.arg(folderName)));
+
+    // A q.txt chosen by mistake is not imported, and the message says what opens it.
+    Dialogs wrongDialogs({choose(other.qtxt()), press(u"OK"_s)});
+    action(u"Импорт текста…"_s)->trigger();
+    QVERIFY(wrongDialogs.allAnswered());
+    QVERIFY(wrongDialogs.said.value(0).contains(u"не текст вопросов, а файл вопросов теста"_s));
+    QVERIFY(wrongDialogs.said.value(0).contains(u"«Файл → Открыть…»"_s));
+    QCOMPARE(ed.field(1)->text(), u"Нил"_s);
 }
 
 void TestEditor::incompleteSetAsksFirst()
@@ -488,7 +635,8 @@ void TestEditor::incompleteSetAsksFirst()
     Editor ed;
     ed.typeInto(0, u"Только вопрос"_s);
     {
-        Dialogs dialogs({choose(path), press(u"Отмена"_s)});
+        // The question comes first, so no name is asked for a test not saved.
+        Dialogs dialogs({press(u"Отмена"_s)});
         ed.key(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(dialogs.allAnswered());
         QCOMPARE(dialogs.said.size(), 1);
@@ -498,7 +646,7 @@ void TestEditor::incompleteSetAsksFirst()
         QVERIFY(!QFile::exists(path));
         QVERIFY(shownTitle(&ed.window).contains(u'*'));
     }
-    Dialogs dialogs({choose(path), press(u"Сохранить"_s)});
+    Dialogs dialogs({press(u"Сохранить"_s), choose(path)});
     ed.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(dialogs.allAnswered());
     QCOMPARE(readFile(path).size(), 4560);
@@ -529,13 +677,14 @@ void TestEditor::unsavedWorkAsks()
     Editor ed;
     QVERIFY(ed.window.openPath(dir.qtxt()));
     ed.typeInto(0, u" (изменён)"_s);
-    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt*"_s));
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — %1*"_s.arg(QFileInfo(dir.path()).fileName())));
     QTRY_COMPARE(recoveryCopies(), 1);
 
     Dialogs dialogs({press(button)});
     ed.window.close();
     QVERIFY(dialogs.allAnswered());
-    QVERIFY(dialogs.said.value(0).contains(u"В файле «q.txt» есть несохранённые изменения"_s));
+    QVERIFY(dialogs.said.value(0).contains(
+        u"В файле «q.txt — %1» есть несохранённые изменения"_s.arg(QFileInfo(dir.path()).fileName())));
     QCOMPARE(ed.window.isVisible(), !closed);
     const QByteArray now = dir.readQ();
     QCOMPARE(now != bytes, saved);
@@ -592,12 +741,15 @@ void TestEditor::recoveryAfterACrash()
     Editor ed;
     Dialogs dialogs({press(u"Восстановить"_s)});
     QVERIFY(ed.window.offerRecovery());
-    QVERIFY(dialogs.said.value(0).contains(u"не сохранив изменения файла «q.txt»"_s));
+    QVERIFY(dialogs.said.value(0).contains(
+        u"не сохранив изменения файла «q.txt — %1»"_s.arg(QFileInfo(dir.path()).fileName())));
     ed.window.select(2);
     QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
-    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt*"_s));
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — %1*"_s.arg(QFileInfo(dir.path()).fileName())));
     QCOMPARE(dir.readQ(), bytes);
     QVERIFY(editor::Recovery::leftOver().isEmpty());
+    // The restored work is kept at once in this editor's own copy.
+    QCOMPARE(recoveryCopies(), 1);
 }
 
 // The quiz runs on the questions as they are being edited, in a folder of its
@@ -659,7 +811,7 @@ void TestEditor::keyboardAndNames()
     // Access keys: one for each label and menu of the window, one for each item of a menu.
     auto accessKey = [](const QString &text) {
         const qsizetype at = text.indexOf(u'&');
-        return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+        return at >= 0 && at + 1 < text.size() ? QString(text[at + 1].toLower()) : QString();
     };
     QStringList windowKeys;
     for (QLabel *label : ed.window.findChildren<QLabel *>())
@@ -684,6 +836,302 @@ void TestEditor::keyboardAndNames()
     for (const QString &s : {u"Ctrl+N"_s, u"Ctrl+O"_s, u"Ctrl+S"_s, u"Ctrl+Shift+S"_s, u"Ctrl+Q"_s,
                              u"Ctrl+Z"_s, u"F5"_s})
         QVERIFY2(shortcuts.contains(s), qPrintable(s));
+}
+
+void TestEditor::writeFailuresKeepTheFile_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("full disk") << u"full"_s << u"на диске нет места"_s;
+    QTest::newRow("read-only disk") << u"read-only"_s << u"только для чтения"_s;
+    QTest::newRow("folder removed") << u"removed"_s << u"папк"_s;  // «папки … нет» and the like
+}
+
+// A save that cannot be made says why in Russian, leaves the file as it was
+// and the work unsaved: the * stays, and so does the recovery copy.
+void TestEditor::writeFailuresKeepTheFile()
+{
+    QFETCH(QString, disk);
+    QFETCH(QString, reason);
+
+    SmallDisk small(64);
+    REQUIRE_MOUNT(small);
+    const QString folder = small.path() + u"/8А"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QString q = folder + u"/q.txt"_s;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    {
+        QFile out(q);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    Editor ed;
+    QVERIFY(ed.window.openPath(q));
+    ed.typeInto(0, u" (изменён)"_s);
+    if (disk == u"full"_s)
+        small.fill();
+    else if (disk == u"read-only"_s)
+        QVERIFY(small.readOnly());
+    else
+        QVERIFY(QDir(folder).removeRecursively());
+
+    Dialogs dialogs({press(u"OK"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(dialogs.allAnswered());
+    const QString said = dialogs.said.value(0);
+    QVERIFY2(said.startsWith(u"Файл «q.txt — 8А» не записан: "_s) && said.contains(reason), qPrintable(said));
+    QCOMPARE(dialogs.titles.value(0), u"q.txt — 8А — Редактор вопросов"_s);
+    QVERIFY2(said.contains(u"Изменения не сохранены"_s), qPrintable(said));
+    if (disk != u"removed"_s) {
+        QCOMPARE(readFile(q), bytes);
+        QCOMPARE(entries(folder), QStringList{u"q.txt"_s});
+    }
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — 8А*"_s));
+    QTRY_COMPARE(recoveryCopies(), 1);
+}
+
+// One change reaches a recovery copy within seconds, readable by the teacher
+// alone, and so are the editor's settings; a copy that cannot be written is
+// said once and no empty copy is left.
+void TestEditor::recoveryCopyIsPrivate()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    {
+        Editor ed;
+        QVERIFY(ed.window.openPath(dir.qtxt()));
+        ed.typeInto(1, u"!"_s);  // the first change after opening
+        QTRY_COMPARE_WITH_TIMEOUT(recoveryCopies(), 1, 5000);
+        const QString folder = editor::Recovery::folder();
+        const QString copy = QDir(folder).filePath(QDir(folder).entryList({u"*.json"_s}).value(0));
+        QCOMPARE(modeOf(copy), 0600);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(QFileInfo(folder).path()), 0700);
+        const QString settings = QSettings().fileName();
+        QCOMPARE(modeOf(settings), 0600);
+        QCOMPARE(modeOf(QFileInfo(settings).path()), 0700);
+        ed.window.document().markSaved();
+    }
+
+    SmallDisk small(16);
+    REQUIRE_MOUNT(small);
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(small.path()));
+    {
+        Editor ed;
+        small.fill();
+        ed.typeInto(0, u"Вопрос"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(ed.window.statusBar()->currentMessage().contains(
+                                     u"Копия для восстановления не записана: на диске нет места"_s),
+                                 5000);
+        QCOMPARE(recoveryCopies(), 0);
+        ed.window.document().markSaved();
+    }
+    qputenv("XDG_DATA_HOME", dataHome);
+}
+
+// The same q.txt opened in a second editor: it is told, and may leave it. An
+// editor that died leaves a mark that does not count.
+void TestEditor::secondEditorIsTold()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    QProcess first;
+    first.start(QStringLiteral(EDITOR_BINARY), {dir.qtxt()});
+    QVERIFY(first.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(openMarks()).entryList({u"*.lock"_s}).isEmpty(), 20000);
+
+    fixture::WorkDir own;
+    own.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
+    Editor ed;
+    QVERIFY(ed.window.openPath(own.qtxt()));
+    {
+        Dialogs dialogs({press(u"Отмена"_s)});
+        QVERIFY(!ed.window.openPath(dir.qtxt()));
+        QVERIFY(dialogs.allAnswered());
+        const QString name = u"q.txt — %1"_s.arg(QFileInfo(dir.path()).fileName());
+        QVERIFY(dialogs.said.value(0).contains(u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name)));
+        QCOMPARE(dialogs.titles.value(0), name + u" — Редактор вопросов"_s);
+        QCOMPARE(ed.window.filePath(), own.qtxt());
+    }
+    {
+        // Left open, the file it shows is still marked as open there.
+        Editor third;
+        Dialogs dialogs({press(u"Отмена"_s)});
+        QVERIFY(!third.window.openPath(own.qtxt()));
+        QVERIFY(dialogs.allAnswered());
+    }
+    first.kill();
+    QVERIFY(first.waitForFinished(10000));
+    {
+        Dialogs none({press(u"Отмена"_s)});
+        QVERIFY(ed.window.openPath(dir.qtxt()));
+        QVERIFY(none.said.isEmpty());
+    }
+    // And the window that has it open now tells the next one.
+    Editor second;
+    Dialogs dialogs({press(u"Открыть всё равно"_s)});
+    QVERIFY(second.window.openPath(dir.qtxt()));
+    QVERIFY(dialogs.allAnswered());
+}
+
+// Saving over a file that changed on disk since it was opened asks first,
+// saying when it changed; only «Записать поверх» writes.
+void TestEditor::changedOnDiskAsks()
+{
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(0, u" (здесь)"_s);
+    QList<fixture::Question> other = fixture::numbered(u"АБВГАБВГАБ"_s);
+    other[0].tekst = u"Вопрос 1 (в другом окне)"_s;
+    const QByteArray theirs = fixture::file(other);
+    dir.writeQ(theirs);
+    {
+        Dialogs dialogs({press(u"Отмена"_s)});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        const QString when = QLocale(QLocale::Russian).toString(QFileInfo(dir.qtxt()).lastModified(),
+                                                                u"d MMMM yyyy 'г. в' HH:mm"_s);
+        QVERIFY2(dialogs.said.value(0).contains(u"изменён на диске "_s + when), qPrintable(dialogs.said.value(0)));
+        QCOMPARE(dir.readQ(), theirs);
+        QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    }
+    {
+        Dialogs dialogs({press(u"Записать поверх"_s)});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dir.readQ().startsWith(QByteArray("\xC2\xEE\xEF\xF0\xEE\xF1 1 (\xE7\xE4\xE5\xF1\xFC)")));
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+    }
+    // What it saved itself is no change on disk.
+    ed.typeInto(0, u"!"_s);
+    Dialogs none({press(u"Отмена"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(none.said.isEmpty());
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+}
+
+// Text copied from a word processor: its line breaks and tabs become spaces in
+// the field itself, and the space at the end is noted.
+void TestEditor::pastedLineBreakBecomesASpace()
+{
+    Editor ed;
+    QApplication::clipboard()->setText(u"первая строка\r\nвторая\tтретья\n"_s);
+    ed.field(1)->setFocus();
+    ed.key(Qt::Key_V, Qt::ControlModifier);
+    const QString line = u"первая строка вторая третья "_s;
+    QCOMPARE(ed.field(1)->text(), line);
+    QCOMPARE(ed.window.document().question(0).texts[1], line);
+    QCOMPARE(ed.field(1)->cursorPosition(), line.size());
+    QVERIFY(ed.fit(1).contains(u"пробел в конце текста не сохранится"_s));
+}
+
+// A question being written marks its empty texts beside them and in the list,
+// as they are typed; an untouched question marks nothing.
+void TestEditor::emptyFieldsAreMarked()
+{
+    Editor ed;
+    QVERIFY(ed.fit(1).isEmpty());
+    QVERIFY(!ed.listItem(0).contains(u"пусто:"_s));
+    ed.typeInto(0, u"Столица Франции?"_s);
+    for (int f = 1; f < 5; ++f)
+        QCOMPARE(ed.fit(f), u"пусто: тест покажет пустой вариант"_s);
+    QVERIFY(ed.listItem(0).contains(u"пусто: А, Б, В, Г"_s));
+    ed.typeInto(2, u"Париж"_s);
+    QVERIFY(ed.fit(2).isEmpty());
+    QCOMPARE(ed.fit(3), u"пусто: тест покажет пустой вариант"_s);
+    QVERIFY(ed.listItem(0).contains(u"пусто: А, В, Г"_s));
+    QVERIFY(!ed.listItem(1).contains(u"пусто:"_s));
+}
+
+// What a screen reader is given: the list's items whole, the preview's
+// options as option buttons, the right answer's value.
+void TestEditor::screenReaderNames()
+{
+    fixture::WorkDir dir;
+    dir.writeQ(tenOf(question(kLong, {u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s}, u"Б"_s)));
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    QVERIFY(ed.listItem(0).contains(u'…'));
+    QCOMPARE(ed.listItem(0, Qt::AccessibleTextRole),
+             u"Вопрос 1: %1; не помещается: текст"_s.arg(kLong));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(control<QWidget>(&ed.window, u"questions"_s));
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i)
+        names << list->child(i)->text(QAccessible::Name);
+    QVERIFY2(names.contains(u"Вопрос 1: %1; не помещается: текст"_s.arg(kLong)), qPrintable(names.join(u'|')));
+
+    QWidget *stage = control<QWidget>(&ed.window, u"previewStage"_s);
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QWidget>(stage, u"Op%1"_s.arg(k)))->role(),
+                 QAccessible::RadioButton);
+    // The value is the box's text too, which is what Orca reads of a combo box
+    // (tests/atspi/editor_speech.py hears it).
+    QAccessibleInterface *answer = QAccessible::queryAccessibleInterface(ed.answer());
+    QCOMPARE(answer->role(), QAccessible::ComboBox);
+    QCOMPARE(answer->text(QAccessible::Value), u"Б"_s);
+    QVERIFY(answer->textInterface());
+    QCOMPARE(answer->textInterface()->text(0, -1), u"Б"_s);
+}
+
+// A class's menu entry made, listed and removed from the File menu, by the
+// question tool's checks: the entry starts the quiz in the open file's folder.
+void TestEditor::classEntryFromTheMenu()
+{
+    QTemporaryDir base;
+    const QString folder = base.filePath(u"8А"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString q = folder + u"/q.txt"_s;
+    {
+        QFile out(q);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    }
+    Editor ed;
+    QVERIFY(ed.window.openPath(q));
+    {
+        Dialogs dialogs({enter(u"8А"_s), press(u"OK"_s)});
+        fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).startsWith(u"Ярлык «Итоговый тест — 8А» записан"_s),
+                 qPrintable(dialogs.said.value(0)));
+    }
+    const QList<classentry::Entry> made = classentry::classEntries();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(made[0].folder, folder);
+    QCOMPARE(made[0].className, u"8А"_s);
+    QVERIFY(QFileInfo::exists(made[0].path));
+
+    // A class name the menu cannot hold is refused with the tool's reason.
+    {
+        Dialogs dialogs({enter(QString()), press(u"OK"_s)});
+        fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).startsWith(u"Название класса пусто"_s), qPrintable(dialogs.said.value(0)));
+    }
+
+    QStringList listed;
+    QString result;
+    Dialogs dialogs({[&](QWidget *w) {
+        auto *list = w->findChild<QListWidget *>(u"classEntries"_s);
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == u"&Удалить"_s)
+                b->click();
+        result = w->findChild<QLabel *>(u"classEntryResult"_s)->text();
+        listed << list->item(0)->text();
+        static_cast<QDialog *>(w)->reject();
+    }});
+    fileAction(&ed.window, u"Ярлыки классов…"_s)->trigger();
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(listed, (QStringList{u"Итоговый тест — 8А — "_s + folder, u"(ярлыков нет)"_s}));
+    QVERIFY2(result.contains(u"Итоговый тест — 8А"_s), qPrintable(result));
+    QVERIFY(classentry::classEntries().isEmpty());
+    QVERIFY(!QFileInfo::exists(made[0].path));
 }
 
 QTEST_MAIN(TestEditor)

@@ -70,8 +70,9 @@ void TestQuestionSet::damagedFiles_data()
     QTest::newRow("undefined byte in variant Б") << with(whole(), 305 + 3, '\x98') << QStringList{u"1/2"_s};
     QTest::newRow("Latin B as the letter") << with(whole(), 456 * 2 + 455, 'B') << QStringList{u"3/5"_s};
     QTest::newRow("small б as the letter") << with(whole(), 455, '\xE1') << QStringList{u"1/5"_s};
+    // The quiz shows them off its one line: noted, with the question and field.
     QTest::newRow("tab and bell in the question") << with(with(whole(), 2, '\t'), 3, '\a')
-                                                  << QStringList{};
+                                                  << QStringList{u"1/0"_s};
     QTest::newRow("one byte") << QByteArray("A") << QStringList{};  // places not compared
 }
 
@@ -123,13 +124,16 @@ void TestQuestionSet::fieldLimits_data()
                                           << u"на 3 байта длиннее поля (258 из 255)"_s;
     QTest::newRow("square named once")
         << 1 << u"x² + y²"_s
-        << u"символа «²» (U+00B2) нет в кодовой странице 1251; осталось 43 байта из 50"_s;
+        << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»; "
+           u"осталось 43 байта из 50"_s;
     QTest::newRow("two foreign, emoji counts once")
         << 4 << u"√ 😀"_s
-        << u"символов «√» (U+221A), «😀» (U+1F600) нет в кодовой странице 1251; осталось 47 байт из 50"_s;
+        << u"символов «√» (U+221A), «😀» (U+1F600) нет в кодовой странице 1251: замените «√» (U+221A) "
+           u"на «корень из », а остальное обычными буквами, цифрами или знаками; осталось 47 байт из 50"_s;
     QTest::newRow("undefined byte of a damaged file")
         << 1 << u"Ка\u0098"_s
-        << u"символа (U+0098) нет в кодовой странице 1251; осталось 47 байт из 50"_s;
+        << u"символа (U+0098) нет в кодовой странице 1251: замените его обычными буквами, цифрами или "
+           u"знаками; осталось 47 байт из 50"_s;
 }
 
 void TestQuestionSet::fieldLimits()
@@ -195,8 +199,8 @@ void TestQuestionSet::refusesWhatCannotBeWritten()
     const editor::Encoded out = editor::encode(set);
     QVERIFY(out.bytes.isEmpty());
     QCOMPARE(out.problems,
-             (QStringList{u"вопрос 3, вариант «В»: символа «π» (U+03C0) нет в кодовой странице 1251; "
-                          u"осталось 49 байт из 50"_s}));
+             (QStringList{u"вопрос 3, вариант «В»: символа «π» (U+03C0) нет в кодовой странице 1251: "
+                          u"замените «π» (U+03C0) на «пи»; осталось 49 байт из 50"_s}));
     // Ж is a code page letter: it is written, and only missing() objects to it.
     QCOMPARE(editor::missing(set), QStringList{u"вопрос 7: нет правильного ответа"_s});
 }

@@ -1,0 +1,129 @@
+#include "questionlist.h"
+
+#include "logic/letters.h"
+#include "logic/questiontext.h"
+#include "platform/text.h"
+#include "windows/fitcheck.h"
+
+#include <QAccessible>
+
+using namespace Qt::StringLiterals;
+
+namespace editor {
+namespace {
+
+// How much of a question the list shows before «…».
+constexpr qsizetype kShownChars = 28;
+
+QString fieldWord(int f)
+{
+    return f == 0 ? u"текст"_s : letters::letter(f);
+}
+
+}  // namespace
+
+QuestionList::QuestionList(Document *doc, QObject *parent)
+    : QAbstractListModel(parent), doc_(doc)
+{
+    for (int n = 0; n < kQuestions; ++n) {
+        measure(n);
+        shown_[std::size_t(n)] = display(n);
+    }
+}
+
+int QuestionList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kQuestions;
+}
+
+void QuestionList::measure(int n, int field)
+{
+    QuestionTexts texts = displayTexts(doc_->question(n));
+    QList<qfile::Finding> &fit = fit_[std::size_t(n)];
+    if (field < 0) {
+        fit = windows::fitFindings(n + 1, texts);
+        return;
+    }
+    // A keystroke changes one text: only that one is measured again.
+    for (int f = 0; f < kTexts; ++f)
+        if (f != field)
+            texts.text(f).clear();
+    fit.removeIf([field](const qfile::Finding &finding) { return finding.field == field; });
+    fit += windows::fitFindings(n + 1, texts);
+    std::sort(fit.begin(), fit.end(),
+              [](const qfile::Finding &a, const qfile::Finding &b) { return a.field < b.field; });
+}
+
+void QuestionList::refresh(int n, int field)
+{
+    if (n < 0) {
+        for (int i = 0; i < kQuestions; ++i) {
+            measure(i);
+            shown_[std::size_t(i)] = display(i);
+        }
+        emit dataChanged(index(0), index(kQuestions - 1));
+        return;
+    }
+    if (field == qfile::kLetterField)
+        return;  // the list shows no letter
+    measure(n, field);
+    QString now = display(n);
+    // The whole text, which a screen reader gets, changes with every key.
+    if (now == shown_[std::size_t(n)] && !QAccessible::isActive())
+        return;
+    shown_[std::size_t(n)] = std::move(now);
+    emit dataChanged(index(n), index(n));
+}
+
+QString QuestionList::display(int n) const
+{
+    return data(index(n), Qt::DisplayRole).toString();
+}
+
+QVariant QuestionList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= kQuestions)
+        return {};
+    const int n = index.row();
+    const Question &q = doc_->question(n);
+    QStringList cut, empty;
+    for (const qfile::Finding &finding : fit_[std::size_t(n)])
+        cut << fieldWord(finding.field);
+    const auto blank = emptyFields(q);
+    for (int f = 0; f < kTexts; ++f)
+        if (blank[std::size_t(f)])
+            empty << fieldWord(f);
+    const QString whole = platform::trim(q.texts[0]);
+    switch (role) {
+    case Qt::DisplayRole: {
+        QString title = whole.size() > kShownChars ? whole.left(kShownChars - 1) + u'…' : whole;
+        QString text = u"%1. %2"_s.arg(n + 1).arg(title.isEmpty() ? u"(пусто)"_s : title);
+        if (!cut.isEmpty())
+            text += u"\n    ⚠ не помещается: "_s + cut.join(u", "_s);
+        if (!empty.isEmpty())
+            text += u"\n    ⚠ пусто: "_s + empty.join(u", "_s);
+        return text;
+    }
+    case Qt::AccessibleTextRole: {
+        // The whole question, never cut, and the marks in words.
+        QString text = u"Вопрос %1: %2"_s.arg(n + 1).arg(whole.isEmpty() ? u"пусто"_s : whole);
+        if (!cut.isEmpty())
+            text += u"; не помещается: "_s + cut.join(u", "_s);
+        if (!empty.isEmpty())
+            text += u"; пусто: "_s + empty.join(u", "_s);
+        return text;
+    }
+    case Qt::ToolTipRole: {
+        QStringList tips;
+        if (!cut.isEmpty())
+            tips << u"На экране теста видно не всё: "_s + cut.join(u", "_s);
+        if (!empty.isEmpty())
+            tips << u"Тест покажет пустым: "_s + empty.join(u", "_s);
+        return tips.isEmpty() ? QVariant() : QVariant(tips.join(u'\n'));
+    }
+    default:
+        return {};
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,84 @@
+#include "quizrun.h"
+
+#include "platform/safefile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace editor {
+
+QuizRun::QuizRun(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QuizRun::~QuizRun()
+{
+    stop();
+}
+
+QString QuizRun::folder() const
+{
+    return folder_ ? folder_->path() : QString();
+}
+
+QString QuizRun::start(const QByteArray &bytes)
+{
+    if (process_)
+        return {};
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"itogtest"_s);
+    if (!QFileInfo(program).isExecutable())
+        return u"рядом с редактором нет программы itogtest"_s;
+    folder_ = std::make_unique<QTemporaryDir>();
+    if (!folder_->isValid()) {
+        const QString reason = folder_->errorString();
+        folder_.reset();
+        return u"не удалось создать временную папку (%1)"_s.arg(reason);
+    }
+    const platform::FileWrite written = platform::writeWholeFile(folder_->filePath(u"q.txt"_s), bytes);
+    if (!written.ok) {
+        folder_.reset();
+        return u"не записан временный файл вопросов: %1"_s.arg(written.reason);
+    }
+    process_ = new QProcess(this);
+    process_->setProgram(program);
+    process_->setWorkingDirectory(folder_->path());
+    process_->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(process_, &QProcess::finished, this, [this] {
+        stop();
+        emit ended({});
+    });
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        const QString reason = process_->errorString();
+        stop();
+        emit ended(reason);
+    });
+    process_->start();
+    return {};
+}
+
+void QuizRun::stop()
+{
+    if (process_) {
+        QProcess *process = process_;
+        process_ = nullptr;
+        process->disconnect(this);
+        if (process->state() != QProcess::NotRunning) {
+            process->terminate();
+            if (!process->waitForFinished(3000)) {
+                process->kill();
+                process->waitForFinished(3000);
+            }
+        }
+        process->deleteLater();
+    }
+    folder_.reset();  // removes the folder and its q.txt
+}
+
+}  // namespace editor

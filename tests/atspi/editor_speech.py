@@ -1,0 +1,94 @@
+#!/usr/bin/python3
+"""The question editor as a screen reader's user meets it.
+
+Run inside stack.py, with Orca listening (its speech written to SPEECH_LOG).
+Opens the sample's q.txt in the editor and checks what AT-SPI tells and Orca
+says: the right answer's value is spoken when the box gets the focus and when
+an arrow key changes it, the preview's options are option buttons, and the
+list names each question whole, never cut with «…».
+
+Usage: editor_speech.py EDITOR SAMPLE_DIR SPEECH_LOG
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import take_test as tt  # noqa: E402
+from take_test import fail, wait_for, walk  # noqa: E402
+
+import pyatspi  # noqa: E402
+
+
+def main():
+    binary, sample, log = sys.argv[1], sys.argv[2], sys.argv[3]
+    questions = tt.read_questions(os.path.join(sample, "questions.txt"))
+    workdir = tempfile.mkdtemp(prefix="itog-editor-")
+    qtxt = os.path.join(workdir, "q.txt")
+    shutil.copy(os.path.join(sample, "q.txt"), qtxt)
+    ear = tt.Orca(log)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    editor = subprocess.Popen([binary, qtxt], env=env)
+    try:
+        def find_app():
+            if editor.poll() is not None:
+                fail("the editor ended (status %s) before it was on the AT-SPI bus" % editor.returncode)
+            desktop = pyatspi.Registry.getDesktop(0)
+            for i in range(desktop.childCount):
+                app = desktop.getChildAtIndex(i)
+                if app is not None and app.get_process_id() == editor.pid:
+                    return app
+            return None
+        app = wait_for("the editor on the AT-SPI bus", find_app)
+        def find_frame():
+            for i in range(app.childCount):
+                w = app.getChildAtIndex(i)
+                if w is not None and w.getRole() == pyatspi.ROLE_FRAME and any(
+                        o.name.startswith("Вопрос 1: " + questions[0][0]) for o in walk(w)):
+                    return w
+            return None
+        frame = wait_for("the editor's window showing the sample", find_frame,
+                         explain=lambda: "; windows: %r" % [app.getChildAtIndex(i).name for i in range(app.childCount)])
+
+        options = [o for o in walk(frame) if o.name.startswith("Вариант ") and ": " in o.name]
+        tt.check_equal("the preview's options", [(o.getRole(), o.name) for o in options],
+                       [(pyatspi.ROLE_RADIO_BUTTON, "Вариант %s: %s" % (tt.LETTERS[k], questions[0][1][k]))
+                        for k in range(4)])
+
+        items = [o for o in walk(frame) if o.getRole() == pyatspi.ROLE_LIST_ITEM and o.name.startswith("Вопрос ")]
+        names = [o.name for o in items]
+        for n, (text, _, _) in enumerate(questions, 1):
+            want = "Вопрос %d: %s" % (n, text)
+            if not any(name == want or name.startswith(want + "; ") for name in names):
+                fail("no list item named %r whole; the items: %r" % (want, names))
+
+        # Tab to the right answer: Orca says its label, then its value.
+        correct = questions[0][2]
+        for _ in range(30):
+            focused = [o for o in walk(frame) if o.getState().contains(pyatspi.STATE_FOCUSED)]
+            if focused and focused[0].getRole() == pyatspi.ROLE_COMBO_BOX:
+                break
+            tt.press_key("Tab")
+            wait_for("the focus to settle", lambda: True)
+        else:
+            fail("Tab never reached the right answer")
+        ear.heard("the right answer's label", lambda said: said.startswith("Правильный ответ"))
+        ear.heard("the right answer " + correct, lambda said: tt.spaced(said).rstrip(".") == correct)
+        after = tt.LETTERS[tt.LETTERS.index(correct) + 1]
+        tt.press_key("Down")
+        ear.heard("the new right answer " + after, lambda said: tt.spaced(said).rstrip(".").split()[-1:] == [after])
+        print("editor_speech: the right answer, the preview's options and the list's items as heard (log: %s)"
+              % log)
+    finally:
+        if editor.poll() is None:
+            editor.terminate()
+            editor.wait(10)
+        ear.end()
+        shutil.rmtree(workdir, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
