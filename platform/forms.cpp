@@ -2,7 +2,10 @@
 
 #include "accessibility.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
+#include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,9 +170,36 @@ QPushButton *addButton(QWidget *form, const QString &caption, const Place &place
     return button;
 }
 
-QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font)
+void TextBox::showFromStart(const QString &text)
 {
-    auto *box = new QLineEdit(form);
+    setText(text);
+    setCursorPosition(0);
+    // A line edit works out how far its line is scrolled only while it
+    // paints, starting from the scroll it had: a new text narrower than the
+    // old text's scroll is first aligned at its end, and only a second pass,
+    // with the caret at the start, brings the start into view. Two passes
+    // into a scratch pixel settle it before the screen is painted.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 2; ++pass)
+        render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    // Qt's line edit selects all its text when Tab, Shift+Tab or an access key
+    // brings the focus; given as a plain focus change it keeps caret and text.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+        QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+TextBox *addTextBox(QWidget *form, const Place &place, const QFont &font)
+{
+    auto *box = new TextBox(form);
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setFont(font);
     box->setGeometry(twips(place));
@@ -179,6 +209,43 @@ QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font)
 bool OptionButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Left)
+        step = -1;
+    else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Right)
+        step = 1;
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // Qt moves among the buttons by their places on screen (so Left and Right
+    // go nowhere in a column) and chooses the one reached only when the one
+    // left was chosen. Here the arrows go round the group in its order.
+    QList<QAbstractButton *> ring;
+    if (group()) {
+        ring = group()->buttons();
+    } else if (autoExclusive() && parentWidget()) {
+        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
+            if (b->autoExclusive())
+                ring << b;
+    }
+    const qsizetype at = ring.indexOf(this);
+    event->accept();
+    if (at < 0)
+        return;
+    for (qsizetype i = 1; i < ring.size(); ++i) {
+        QAbstractButton *next = ring[(at + step * i + ring.size() * i) % ring.size()];
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!next->isChecked())
+                next->click();
+            return;
+        }
+    }
 }
 
 OptionButton *addOptionButton(QWidget *form, const Place &place)

@@ -116,9 +116,8 @@ void offerWhole(QWidget *control, const QString &text, bool cut)
 
 void QuestionArea::show(const QuestionTexts &texts) const
 {
-    Text1->setText(texts.tekst);
     // A question longer than the box is read from its start, not its end.
-    Text1->setCursorPosition(0);
+    Text1->showFromStart(texts.tekst);
     for (int k = 0; k < 4; ++k) {
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
         Op[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace platform {
 class OptionButton;
+class TextBox;
 }
 
 namespace windows {
@@ -28,7 +29,7 @@ struct QuestionArea
     // The five texts in display order: the question, then the variants А to Г.
     static constexpr int kTexts = 5;
 
-    QLineEdit *Text1 = nullptr;
+    platform::TextBox *Text1 = nullptr;
     std::array<platform::OptionButton *, 4> Op{};
 
     // Puts the texts on display as the test window does, each control showing
