@@ -202,8 +202,10 @@ void PictureBox::setNote(int slot, const QString &text)
 
 QString PictureBox::shownText() const
 {
-    QStringList all = lines_;
-    all += notes_.values();
+    // The notes say what the drawing means; the printed lines are often
+    // only its labels, so a reader hears the notes first.
+    QStringList all = notes_.values();
+    all += lines_;
     return all.join(u'\n');
 }
 

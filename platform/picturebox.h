@@ -74,8 +74,8 @@ public:
     // cannot see it. A note replaces the earlier one of its slot; an empty
     // text removes it. Clearing the box drops every note.
     void setNote(int slot, const QString &text);
-    // Everything the box shows as text, one line after another: the printed
-    // lines, then the notes in the order of their slots.
+    // Everything the box shows as text, one line after another: the notes in
+    // the order of their slots, then the printed lines.
     QString shownText() const;
     // The pixel of the image that user point p falls on.
     QPoint toPixel(QPointF p) const;
