@@ -4,7 +4,9 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QFontDatabase>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 
 #include <limits>
 
@@ -263,6 +266,39 @@ QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(twips(place));
     return picture;
+}
+
+namespace {
+
+const char kPointerTip[] = "itogPointerTip";
+
+class PointerTips : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QString tip = watched->property(kPointerTip).toString();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (tip.isEmpty() || !widget)
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget);
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+void setPointerTip(QWidget *control, const QString &text)
+{
+    static PointerTips *const tips = new PointerTips(qApp);
+    control->setProperty(kPointerTip, text);
+    control->installEventFilter(tips);
 }
 
 void setBackColor(QWidget *control, Color color)

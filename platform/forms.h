@@ -162,6 +162,12 @@ OptionButton *addOptionButton(QWidget *form, const Place &place);
 // place's size is the picture's own.
 QLabel *addPicture(QWidget *form, const QString &resource, const Place &place);
 
+// Shows text (rich text) as the control's tooltip when the pointer rests on
+// it; an empty text shows none. Unlike a QWidget tooltip it is not offered to
+// screen readers as the control's description, for a control whose text they
+// already have whole.
+void setPointerTip(QWidget *control, const QString &text);
+
 // Colour behind an option button's caption (or any control's background).
 void setBackColor(QWidget *control, Color color);
 

@@ -103,9 +103,10 @@ private:
     // in the background colour.
     void scrollUp(int pixels);
     void changed();
-    // What shownText() is before a change, for telling a screen reader what
-    // changed; empty (and not worked out) while none listens.
-    QString textBeforeChange() const;
+    // Called before the text changes: a listening screen reader is told what
+    // changed once control returns to the event loop, one event for all the
+    // changes made until then.
+    void textChanging();
 
     mutable QImage image_;
     QColor back_;
@@ -118,6 +119,8 @@ private:
     QPointF current_;  // the current position, in logical pixels of the inner area
     QStringList lines_;
     QMap<int, QString> notes_;
+    bool textPending_ = false;
+    QString textBefore_;  // shownText() before the pending change
 };
 
 }  // namespace platform

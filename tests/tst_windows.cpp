@@ -578,8 +578,8 @@ void TestWindows::arrowsChooseTheOption()
 }
 
 // A question or a variant too long for its control: the tooltip the student
-// gets by pointing at it, and the description a screen reader gives, hold the
-// whole text; a next question that fits has neither.
+// gets by pointing at it holds the whole text, a next question that fits has
+// none.
 void TestWindows::cutTextIsOfferedWhole()
 {
     fixture::WorkDir dir;
@@ -607,8 +607,8 @@ void TestWindows::cutTextIsOfferedWhole()
     };
     QWidget *const shown[5] = {control(test, u"Text1"_s), control(test, u"Op1"_s), control(test, u"Op2"_s),
                                control(test, u"Op3"_s), control(test, u"Op4"_s)};
-    // Whole texts need no description: the options' names say letter and text.
-    const QString own[5];
+    // No description: a screen reader has the whole text as the box's text
+    // and in the option's name, and would say a description after it again.
 
     click(test, u"cmdQuest"_s);
     const QString whole[5] = {questions[0].tekst, questions[0].variants[0], questions[0].variants[1],
@@ -618,13 +618,13 @@ void TestWindows::cutTextIsOfferedWhole()
     for (int i = 0; i < 5; ++i) {
         const bool cut = i == 0 || i == 3;
         QCOMPARE(tooltipOf(shown[i]), cut ? whole[i] : QString());
-        QCOMPARE(description(shown[i]), cut ? whole[i] : own[i]);
+        QCOMPARE(description(shown[i]), QString());
     }
     click(test, u"cmdFix"_s);
     click(test, u"cmdQuest"_s);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(tooltipOf(shown[i]), QString());
-        QCOMPARE(description(shown[i]), own[i]);
+        QCOMPARE(description(shown[i]), QString());
     }
 }
 

@@ -34,7 +34,7 @@ struct QuestionArea
 
     // Puts the texts on display as the test window does, each control showing
     // its text from the first character. A text that is cut off is offered
-    // whole as its control's tooltip and accessible description.
+    // whole as its control's tooltip.
     void show(const QuestionTexts &texts) const;
 
     // For each of the five texts on display: true when its control cuts it off.
