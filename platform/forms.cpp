@@ -237,11 +237,13 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
                 ring << b;
     }
     const qsizetype at = ring.indexOf(this);
-    event->accept();
-    if (at < 0)
+    if (at < 0) {
+        QRadioButton::keyPressEvent(event);
         return;
+    }
+    event->accept();
     for (qsizetype i = 1; i < ring.size(); ++i) {
-        QAbstractButton *next = ring[(at + step * i + ring.size() * i) % ring.size()];
+        QAbstractButton *next = ring[(at + step * i + ring.size()) % ring.size()];
         if (next->isEnabled() && next->isVisible()) {
             next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
             if (!next->isChecked())
