@@ -177,14 +177,30 @@ void TextBox::showFromStart(const QString &text)
 {
     setText(text);
     setCursorPosition(0);
+    settleScroll_ = true;
+    if (isVisible())
+        settleScroll();
+}
+
+void TextBox::settleScroll()
+{
     // A line edit works out how far its line is scrolled only while it
     // paints, starting from the scroll it had: a new text narrower than the
     // old text's scroll is first aligned at its end, and only a second pass,
     // with the caret at the start, brings the start into view. Two passes
-    // into a scratch pixel settle it before the screen is painted.
+    // into a scratch pixel settle it before the screen is painted. A hidden
+    // box waits until it is shown: one that is never shown needs none.
+    settleScroll_ = false;
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     for (int pass = 0; pass < 2; ++pass)
         render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+}
+
+void TextBox::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    if (settleScroll_)
+        settleScroll();
 }
 
 void TextBox::focusInEvent(QFocusEvent *event)

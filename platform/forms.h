@@ -134,6 +134,12 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void settleScroll();
+
+    bool settleScroll_ = false;
 };
 
 // A text box with no length limit.
