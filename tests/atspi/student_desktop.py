@@ -15,6 +15,7 @@ pixels (ImageMagick's import). It checks that:
   asked after an unscrolled one, with text at the box's left;
 - the box reached by Shift+Tab, past the disabled "Задать вопрос", selects
   nothing and keeps the caret, so Space inserts and keeps the question;
+- "Старт" tells AT-SPI of the card's new text in one event, not one a label;
 - Down from the unchosen "Вариант А" moves to "Вариант Б" and chooses it, and
   "Фиксация ответа" then paints Б's cell of the card red;
 - with mode orca: "Старт" is announced, the card read on Tab starts with its
@@ -36,6 +37,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import take_test as tt  # noqa: E402
 from take_test import fail, pyatspi, wait_for  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 LONG = ("Какой из перечисленных ниже городов, основанных русскими землепроходцами на берегах великих рек "
         "Сибири и Дальнего Востока в семнадцатом веке, стал первой столицей Иркутской губернии, учреждённой "
@@ -85,6 +87,17 @@ def click_at(obj, dx=None, dy=None):
     px = x + (w // 2 if dx is None else dx)
     py = y + (h // 2 if dy is None else dy)
     subprocess.run(["xdotool", "mousemove", "--sync", str(px), str(py), "click", "1"], check=True)
+
+
+def pump_events(seconds):
+    """Delivers the AT-SPI events that arrive in the next seconds to the
+    listeners registered here."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        while context.pending():
+            context.iteration(False)
+        time.sleep(0.02)
 
 
 def settle():
@@ -185,10 +198,22 @@ def run(quiz, student, ear, shot):
     student.take_focus(test)
     card = quiz.control(test, "Карточка ответов")
 
-    # First the second question after an unscrolled first one: how it looks
-    # shown from its start.
+    # «Старт» draws the card's fourteen labels: a screen reader is told of
+    # them in one change, not flooded with one event a label (Orca then drops
+    # what it is told meanwhile, such as the notification that follows).
+    changes = []
+    listener = lambda event: changes.append(event.type) if event.source == card else None  # noqa: E731
+    pyatspi.Registry.registerEventListener(listener, "object:text-changed")
     student.press(test, "Старт")
     ear.heard_text("that a new test has begun", "Начат новый тест")
+    wait_for("the card's grid", lambda: tt.text_of(card).endswith("\nГ"))
+    pump_events(1.0)
+    pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
+    if len(changes) != 1:
+        fail("«Старт» told of the card's text in %d events: %r" % (len(changes), changes))
+
+    # First the second question after an unscrolled first one: how it looks
+    # shown from its start.
     student.press(test, "Задать вопрос")
     box = shown_question(quiz, test, LONG)
     long_start = box_pixels(box)
