@@ -10,8 +10,8 @@ class PictureBox;
 
 // What screen readers are told of our own widgets. A form is a window (Qt
 // would call a plain widget a client area). A picture box is a graphic whose
-// text is what it shows: the lines printed on it since it was last cleared,
-// then its notes; the same text is its description unless the form gives it
+// text is what it shows: its notes, then the lines printed on it since it was
+// last cleared; the same text is its description unless the form gives it
 // one. An option button is a radio button whose every action
 // (press, toggle, click) clicks it, as the mouse does. Forms, picture boxes
 // and option buttons install this before their first accessible interface is

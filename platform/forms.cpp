@@ -3,8 +3,12 @@
 #include "accessibility.h"
 #include "commandline.h"
 
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include <limits>
 
@@ -196,9 +201,52 @@ QPushButton *addButton(QWidget *form, const QString &caption, const Place &place
     return button;
 }
 
-QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font)
+void TextBox::showFromStart(const QString &text)
 {
-    auto *box = new QLineEdit(form);
+    setText(text);
+    setCursorPosition(0);
+    settleScroll_ = true;
+    if (isVisible())
+        settleScroll();
+}
+
+void TextBox::settleScroll()
+{
+    // A line edit works out how far its line is scrolled only while it
+    // paints, starting from the scroll it had: a new text narrower than the
+    // old text's scroll is first aligned at its end, and only a second pass,
+    // with the caret at the start, brings the start into view. Two passes
+    // into a scratch pixel settle it before the screen is painted. A hidden
+    // box waits until it is shown: one that is never shown needs none.
+    settleScroll_ = false;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 2; ++pass)
+        render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+}
+
+void TextBox::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    if (settleScroll_)
+        settleScroll();
+}
+
+void TextBox::focusInEvent(QFocusEvent *event)
+{
+    // Qt's line edit selects all its text when Tab, Shift+Tab or an access key
+    // brings the focus; given as a plain focus change it keeps caret and text.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason) {
+        QFocusEvent plain(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&plain);
+        return;
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+TextBox *addTextBox(QWidget *form, const Place &place, const QFont &font)
+{
+    auto *box = new TextBox(form);
     box->setMaxLength(std::numeric_limits<int>::max());
     box->setFont(font);
     box->setGeometry(twips(place));
@@ -208,6 +256,45 @@ QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font)
 bool OptionButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
+}
+
+void OptionButton::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Left)
+        step = -1;
+    else if (event->key() == Qt::Key_Down || event->key() == Qt::Key_Right)
+        step = 1;
+    if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    // Qt moves among the buttons by their places on screen (so Left and Right
+    // go nowhere in a column) and chooses the one reached only when the one
+    // left was chosen. Here the arrows go round the group in its order.
+    QList<QAbstractButton *> ring;
+    if (group()) {
+        ring = group()->buttons();
+    } else if (autoExclusive() && parentWidget()) {
+        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
+            if (b->autoExclusive())
+                ring << b;
+    }
+    const qsizetype at = ring.indexOf(this);
+    if (at < 0) {
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    for (qsizetype i = 1; i < ring.size(); ++i) {
+        QAbstractButton *next = ring[(at + step * i + ring.size()) % ring.size()];
+        if (next->isEnabled() && next->isVisible()) {
+            next->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            if (!next->isChecked())
+                next->click();
+            return;
+        }
+    }
 }
 
 OptionButton *addOptionButton(QWidget *form, const Place &place)
@@ -225,6 +312,39 @@ QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(twips(place));
     return picture;
+}
+
+namespace {
+
+const char kPointerTip[] = "itogPointerTip";
+
+class PointerTips : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const QString tip = watched->property(kPointerTip).toString();
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (tip.isEmpty() || !widget)
+            return false;
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, widget);
+        event->accept();
+        return true;
+    }
+};
+
+}  // namespace
+
+void setPointerTip(QWidget *control, const QString &text)
+{
+    static PointerTips *const tips = new PointerTips(qApp);
+    control->setProperty(kPointerTip, text);
+    control->installEventFilter(tips);
 }
 
 void setBackColor(QWidget *control, Color color)

@@ -3,6 +3,7 @@
 #include "platform/units.h"
 
 #include <QFont>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,7 +14,6 @@
 
 class QAbstractButton;
 class QLabel;
-class QLineEdit;
 
 namespace platform {
 
@@ -124,11 +124,37 @@ protected:
 QPushButton *addButton(QWidget *form, const QString &caption, const Place &place,
                        const QFont &font = defaultFormFont());
 
-// A single-line text box with no length limit.
-QLineEdit *addTextBox(QWidget *form, const Place &place, const QFont &font);
+// A single-line text box. However the focus comes to it (Tab, Shift+Tab, a
+// click), it selects nothing and leaves the caret where it was, so a key typed
+// then inserts and never replaces the text.
+class TextBox : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using QLineEdit::QLineEdit;
+
+    // Puts text in the box with the caret before its first character and its
+    // start in view, whatever the box showed before.
+    void showFromStart(const QString &text);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void settleScroll();
+
+    bool settleScroll_ = false;
+};
+
+// A text box with no length limit.
+TextBox *addTextBox(QWidget *form, const Place &place, const QFont &font);
 
 // An option button: its whole rectangle takes the click, not only the circle
-// and the caption's text.
+// and the caption's text. Down and Right move to the next button of its
+// group, Up and Left to the one before, round from the last to the first, and
+// choose it as a click on it does, whether or not one was chosen before.
 class OptionButton : public QRadioButton
 {
     Q_OBJECT
@@ -138,6 +164,7 @@ public:
 
 protected:
     bool hitButton(const QPoint &pos) const override;
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 // An option button with the system button-face background.
@@ -146,6 +173,12 @@ OptionButton *addOptionButton(QWidget *form, const Place &place);
 // A picture at its natural size with its top-left corner at the place's; the
 // place's size is the picture's own.
 QLabel *addPicture(QWidget *form, const QString &resource, const Place &place);
+
+// Shows text (rich text) as the control's tooltip when the pointer rests on
+// it; an empty text shows none. Unlike a QWidget tooltip it is not offered to
+// screen readers as the control's description, for a control whose text they
+// already have whole.
+void setPointerTip(QWidget *control, const QString &text);
 
 // Colour behind an option button's caption (or any control's background).
 void setBackColor(QWidget *control, Color color);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -72,12 +73,11 @@ void PictureBox::setBackColor(Color color)
 {
     back_ = toQColor(color);
     canvas().fill(back_);
-    const QString before = textBeforeChange();
+    textChanging();
     lines_.clear();
     notes_.clear();
     current_ = {};
     changed();
-    pictureBoxTextChanged(*this, before);
 }
 
 void PictureBox::scale(QPointF topLeft, QPointF bottomRight)
@@ -149,11 +149,10 @@ void PictureBox::print(const QString &text)
     painter.setFont(font());
     painter.setPen(fore_);
     painter.drawText(QPointF(at.x(), at.y() + metrics.ascent()), text);
-    const QString before = textBeforeChange();
+    textChanging();
     lines_.append(text);
     current_ = QPointF(0, at.y() + metrics.lineSpacing());
     changed();
-    pictureBoxTextChanged(*this, before);
 }
 
 void PictureBox::print(qint16 number)
@@ -192,24 +191,35 @@ const QStringList &PictureBox::printedLines() const
 
 void PictureBox::setNote(int slot, const QString &text)
 {
-    const QString before = textBeforeChange();
+    textChanging();
     if (text.isEmpty())
         notes_.remove(slot);
     else
         notes_.insert(slot, text);
-    pictureBoxTextChanged(*this, before);
 }
 
 QString PictureBox::shownText() const
 {
-    QStringList all = lines_;
-    all += notes_.values();
+    // The notes say what the drawing means; the printed lines are often
+    // only its labels, so a reader hears the notes first.
+    QStringList all = notes_.values();
+    all += lines_;
     return all.join(u'\n');
 }
 
-QString PictureBox::textBeforeChange() const
+void PictureBox::textChanging()
 {
-    return QAccessible::isActive() ? shownText() : QString();
+    // A drawing made of many prints (the card's grid has fourteen) is told
+    // as one change once it is done: a screen reader flooded with one event
+    // a line drops what it is told meanwhile, such as a notification.
+    if (textPending_ || !QAccessible::isActive())
+        return;
+    textPending_ = true;
+    textBefore_ = shownText();
+    QMetaObject::invokeMethod(this, [this] {
+        textPending_ = false;
+        pictureBoxTextChanged(*this, std::exchange(textBefore_, QString()));
+    }, Qt::QueuedConnection);
 }
 
 QPoint PictureBox::toPixel(QPointF p) const

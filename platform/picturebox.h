@@ -74,8 +74,8 @@ public:
     // cannot see it. A note replaces the earlier one of its slot; an empty
     // text removes it. Clearing the box drops every note.
     void setNote(int slot, const QString &text);
-    // Everything the box shows as text, one line after another: the printed
-    // lines, then the notes in the order of their slots.
+    // Everything the box shows as text, one line after another: the notes in
+    // the order of their slots, then the printed lines.
     QString shownText() const;
     // The pixel of the image that user point p falls on.
     QPoint toPixel(QPointF p) const;
@@ -103,9 +103,10 @@ private:
     // in the background colour.
     void scrollUp(int pixels);
     void changed();
-    // What shownText() is before a change, for telling a screen reader what
-    // changed; empty (and not worked out) while none listens.
-    QString textBeforeChange() const;
+    // Called before the text changes: a listening screen reader is told what
+    // changed once control returns to the event loop, one event for all the
+    // changes made until then.
+    void textChanging();
 
     mutable QImage image_;
     QColor back_;
@@ -118,6 +119,8 @@ private:
     QPointF current_;  // the current position, in logical pixels of the inner area
     QStringList lines_;
     QMap<int, QString> notes_;
+    bool textPending_ = false;
+    QString textBefore_;  // shownText() before the pending change
 };
 
 }  // namespace platform

@@ -246,8 +246,8 @@ void TestAccessibility::questionAndVariants()
 }
 
 // Any picture box, as the platform makes it: its text (value, Text interface
-// and description alike) is what was printed since the last clear, one line
-// after another, then its notes in the order of their slots.
+// and description alike) is its notes in the order of their slots, then what
+// was printed since the last clear, one line after another.
 void TestAccessibility::pictureBoxReadsItsLines()
 {
     platform::PictureBox box;
@@ -270,10 +270,10 @@ void TestAccessibility::pictureBoxReadsItsLines()
 
     box.setNote(3, u"третья"_s);
     box.setNote(1, u"первая"_s);
-    QCOMPARE(linesOf(&box), (QStringList{u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s, u"первая"_s, u"третья"_s}));
+    QCOMPARE(linesOf(&box), (QStringList{u"первая"_s, u"третья"_s, u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s}));
     box.setNote(3, u"снова третья"_s);
     box.setNote(1, QString());
-    QCOMPARE(linesOf(&box), (QStringList{u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s, u"снова третья"_s}));
+    QCOMPARE(linesOf(&box), (QStringList{u"снова третья"_s, u"Сидоров Пётр"_s, u"Счёт 7 "_s, u"-3 "_s}));
 
     // Drawing is no text; clearing forgets every line and every note.
     box.line(QPointF(0, 0), QPointF(300, 300), 0x000000FF);
@@ -289,8 +289,8 @@ void TestAccessibility::pictureBoxReadsItsLines()
     QCOMPARE(textOf(&box), u"снова"_s);
 }
 
-// The strip reads its lines; the card its numbers and letters, then one note
-// a question for what is marked. Each start clears the card, never the strip.
+// The strip reads its lines; the card one note a question for what is marked,
+// then its numbers and letters. Each start clears the card, never the strip.
 void TestAccessibility::cardAndStripReadAloud()
 {
     fixture::WorkDir dir;
@@ -320,14 +320,14 @@ void TestAccessibility::cardAndStripReadAloud()
     }
     const QStringList fixed{u"Вопрос 1: ответ А"_s, u"Вопрос 2: ответ Б"_s, u"Вопрос 3: ответ В"_s,
                             u"Вопрос 4: ответ А"_s};
-    QCOMPARE(linesOf(P1), card + fixed);
+    QCOMPARE(linesOf(P1), fixed + card);
 
     click(test, u"cmdItog"_s);
     QCOMPARE(textOf(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 "_s);
     const QStringList totalled{u"Вопрос 1: ответ А, верно"_s, u"Вопрос 2: ответ Б, верно"_s,
                                u"Вопрос 3: ответ В, верно"_s, u"Вопрос 4: ответ А, неверно, верный ответ Г"_s,
                                u"Вопрос 5: ответа нет, верный ответ А"_s};
-    QCOMPARE(linesOf(P1), card + totalled);
+    QCOMPARE(linesOf(P1), totalled + card);
 
     click(test, u"cmdBegin"_s);
     QCOMPARE(linesOf(P1), card);
@@ -379,7 +379,7 @@ void TestAccessibility::saidAsTheTestGoes()
     QVERIFY(test);
     auto heard = [test] { return newNotifications(test); };
     click(test, u"cmdBegin"_s);
-    QCOMPARE(heard(), QStringList());
+    QCOMPARE(heard(), QStringList{u"Начат новый тест"_s});
 
     click(test, u"cmdQuest"_s);
     QCOMPARE(heard(), QStringList{u"Вопрос 1\nВопрос 1\nВариант А: Ответ 1.1\nВариант Б: Ответ 1.2\n"

@@ -98,6 +98,10 @@ private slots:
     void longQuestionShowsItsStart();
     void nextQuestionShowsItsStart();
     void cutTextIsOfferedWhole();
+    void focusKeepsTheQuestion_data();
+    void focusKeepsTheQuestion();
+    void arrowsChooseTheOption_data();
+    void arrowsChooseTheOption();
     void everyStudentSeesTheirResult();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -464,14 +468,14 @@ int inkAtStart(QLineEdit *box)
 }
 
 // The student scrolls a long question to its end; the next question, long or
-// short, still shows its first letters at the left of the box.
+// short, still shows its first letters at the left of the box. The second is
+// longer than the box but narrower than the first one's scroll.
 void TestWindows::nextQuestionShowsItsStart()
 {
     fixture::WorkDir dir;
-    const QString spaces(140, u' ');
     QList<fixture::Question> questions = fixture::numbered(u"АААААААААА"_s);
-    questions[0].tekst = u"ШШШШШШШШ"_s + spaces + u"конец"_s;
-    questions[1].tekst = u"ЖЖЖЖЖЖЖЖ"_s + spaces + u"."_s;
+    questions[0].tekst = QString(128, u'Ш') + QString(120, u' ') + u"конец"_s;
+    questions[1].tekst = u"ЖЖЖЖЖЖЖЖ"_s + QString(140, u' ') + u"."_s;
     questions[2].tekst = u"ЖЖЖЖЖЖЖЖ"_s;
     dir.writeQ(fixture::file(questions));
     windows::FrmTest *test = openTest(u"Ученик"_s);
@@ -489,9 +493,93 @@ void TestWindows::nextQuestionShowsItsStart()
     }
 }
 
+// However the focus comes to the question box, nothing is selected and the
+// caret stays where it was, so a typed space inserts instead of replacing.
+void TestWindows::focusKeepsTheQuestion_data()
+{
+    QTest::addColumn<Qt::FocusReason>("reason");
+    QTest::newRow("Tab") << Qt::TabFocusReason;
+    QTest::newRow("Shift+Tab") << Qt::BacktabFocusReason;
+    QTest::newRow("access key") << Qt::ShortcutFocusReason;
+    QTest::newRow("click") << Qt::MouseFocusReason;
+}
+
+void TestWindows::focusKeepsTheQuestion()
+{
+    QFETCH(Qt::FocusReason, reason);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АААААААААА"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    test->show();
+    QVERIFY(QTest::qWaitForWindowExposed(test));
+    test->activateWindow();
+    click(test, u"cmdQuest"_s);
+    auto *text1 = control<QLineEdit>(test, u"Text1"_s);
+    text1->setCursorPosition(3);
+    control(test, u"Op1"_s)->setFocus();
+
+    text1->setFocus(reason);
+    QVERIFY(text1->hasFocus());
+    QVERIFY(!text1->hasSelectedText());
+    QCOMPARE(text1->cursorPosition(), 3);
+    QTest::keyClick(text1, Qt::Key_Space);
+    QCOMPARE(text1->text(), u"Воп рос 1"_s);
+}
+
+// An arrow key among the options chooses the one it moves to, as a click on
+// it does, also when none was chosen yet; past either end it goes round.
+void TestWindows::arrowsChooseTheOption_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("chosen");  // whether "from" is chosen first
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("expected");  // the option chosen after the key
+
+    QTest::newRow("Down from unchosen А") << u"Op1"_s << false << Qt::Key_Down << 2;
+    QTest::newRow("Right from unchosen А") << u"Op1"_s << false << Qt::Key_Right << 2;
+    QTest::newRow("Up from unchosen В") << u"Op3"_s << false << Qt::Key_Up << 2;
+    QTest::newRow("Left from chosen В") << u"Op3"_s << true << Qt::Key_Left << 2;
+    QTest::newRow("Down from chosen Г") << u"Op4"_s << true << Qt::Key_Down << 1;
+    QTest::newRow("Up from unchosen А") << u"Op1"_s << false << Qt::Key_Up << 4;
+}
+
+void TestWindows::arrowsChooseTheOption()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, chosen);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, expected);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АААААААААА"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    test->show();
+    QVERIFY(QTest::qWaitForWindowExposed(test));
+    test->activateWindow();
+    click(test, u"cmdBegin"_s);
+    click(test, u"cmdQuest"_s);
+    if (chosen)
+        click(test, from);
+    auto *op = control<QRadioButton>(test, from);
+    op->setFocus(Qt::TabFocusReason);
+
+    QTest::keyClick(op, key);
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(control<QRadioButton>(test, u"Op%1"_s.arg(k))->isChecked(), k == expected);
+    const QString recorded = test->state().otvet(1);
+    QCOMPARE(recorded, expected ? u"АБВГ"_s.mid(expected - 1, 1) : QString());
+
+    // The choice is fixed and painted as a click's is: red in its cell of
+    // question 1, near the lower edge.
+    click(test, u"cmdFix"_s);
+    for (int k = 1; k <= 4; ++k)
+        QCOMPARE(cardPixel(test, 60, rowBottom(k) + 5), k == expected ? kRed : kCyan);
+}
+
 // A question or a variant too long for its control: the tooltip the student
-// gets by pointing at it, and the description a screen reader gives, hold the
-// whole text; a next question that fits has neither.
+// gets by pointing at it holds the whole text, a next question that fits has
+// none.
 void TestWindows::cutTextIsOfferedWhole()
 {
     fixture::WorkDir dir;
@@ -519,8 +607,8 @@ void TestWindows::cutTextIsOfferedWhole()
     };
     QWidget *const shown[5] = {control(test, u"Text1"_s), control(test, u"Op1"_s), control(test, u"Op2"_s),
                                control(test, u"Op3"_s), control(test, u"Op4"_s)};
-    // Whole texts need no description: the options' names say letter and text.
-    const QString own[5];
+    // No description: a screen reader has the whole text as the box's text
+    // and in the option's name, and would say a description after it again.
 
     click(test, u"cmdQuest"_s);
     const QString whole[5] = {questions[0].tekst, questions[0].variants[0], questions[0].variants[1],
@@ -530,13 +618,13 @@ void TestWindows::cutTextIsOfferedWhole()
     for (int i = 0; i < 5; ++i) {
         const bool cut = i == 0 || i == 3;
         QCOMPARE(tooltipOf(shown[i]), cut ? whole[i] : QString());
-        QCOMPARE(description(shown[i]), cut ? whole[i] : own[i]);
+        QCOMPARE(description(shown[i]), QString());
     }
     click(test, u"cmdFix"_s);
     click(test, u"cmdQuest"_s);
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(tooltipOf(shown[i]), QString());
-        QCOMPARE(description(shown[i]), own[i]);
+        QCOMPARE(description(shown[i]), QString());
     }
 }
 

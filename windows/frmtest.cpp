@@ -113,6 +113,7 @@ void FrmTest::onBegin()
     // The reset forgets every choice, so none may still look chosen.
     showChoice();
     card::nameLine(*P2_, state_);
+    platform::announce(this, QStringLiteral("Начат новый тест"));
 }
 
 void FrmTest::onQuest()

@@ -103,27 +103,26 @@ QString variantName(int k, const QString &text)
     return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
 }
 
-// A control that cuts its text off offers the whole of it: as a tooltip, kept
-// as typed and wrapped to the screen, and as its accessible description.
+// A control that cuts its text off offers the whole of it as a tooltip, kept
+// as typed and wrapped to the screen. A screen reader has it whole already, as
+// the box's text and in the option's name; a description would repeat it.
 void offerWhole(QWidget *control, const QString &text, bool cut)
 {
-    control->setToolTip(cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped())
-                            : QString());
-    control->setAccessibleDescription(cut ? text : QString());
+    platform::setPointerTip(control, cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                               .arg(text.toHtmlEscaped())
+                                         : QString());
 }
 
 }  // namespace
 
 void QuestionArea::show(const QuestionTexts &texts) const
 {
-    Text1->setText(texts.tekst);
     // A question longer than the box is read from its start, not its end.
-    Text1->setCursorPosition(0);
+    Text1->showFromStart(texts.tekst);
     for (int k = 0; k < 4; ++k) {
         Op[k]->setText(platform::literalCaption(texts.variants[k]));
         Op[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
     }
-    // The options' names say their letters, so only a cut text has a description.
     const std::array<bool, kTexts> cut = cutOff();
     offerWhole(Text1, texts.tekst, cut[0]);
     for (int k = 0; k < 4; ++k)

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace platform {
 class OptionButton;
+class TextBox;
 }
 
 namespace windows {
@@ -28,12 +29,12 @@ struct QuestionArea
     // The five texts in display order: the question, then the variants А to Г.
     static constexpr int kTexts = 5;
 
-    QLineEdit *Text1 = nullptr;
+    platform::TextBox *Text1 = nullptr;
     std::array<platform::OptionButton *, 4> Op{};
 
     // Puts the texts on display as the test window does, each control showing
     // its text from the first character. A text that is cut off is offered
-    // whole as its control's tooltip and accessible description.
+    // whole as its control's tooltip.
     void show(const QuestionTexts &texts) const;
 
     // For each of the five texts on display: true when its control cuts it off.

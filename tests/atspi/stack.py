@@ -4,8 +4,11 @@
 The session is an X server of its own (Xvfb) with a window manager (openbox,
 which gives new windows the keyboard focus as a desktop does), a private D-Bus
 session bus, the AT-SPI bus with its registry, and private home and runtime
-folders, so runs side by side never meet. Usage: stack.py SECONDS COMMAND
-[ARGS...]; the exit status is the command's, or 124 when it runs past SECONDS.
+folders, so runs side by side never meet. Usage: stack.py [--no-wm] SECONDS
+COMMAND [ARGS...]; --no-wm leaves the window manager out, so windows have no
+frames and get the focus only as the X server gives it (ITOG_WM is then "none"
+in the command's environment, else "openbox"). The exit status is the
+command's, or 124 when it runs past SECONDS.
 A missing program is a failure (./dev installs them all); a session that
 cannot start on this machine is a skip, status 77, with the reason printed,
 except in CI (CI set), where it is a failure too.
@@ -75,8 +78,12 @@ def end(process):
 
 
 def main():
-    seconds = float(sys.argv[1])
-    command = sys.argv[2:]
+    args = sys.argv[1:]
+    window_manager = not (args and args[0] == "--no-wm")
+    if not window_manager:
+        args = args[1:]
+    seconds = float(args[0])
+    command = args[1:]
     missing = [p for p in NEEDED if shutil.which(p) is None]
     if missing:
         print("stack: missing %s; ./dev test installs them" % ", ".join(missing), file=sys.stderr)
@@ -95,7 +102,9 @@ def main():
                 xvfb, display = start_xvfb(env)
                 started.append(xvfb)
                 env["DISPLAY"] = display
-                started.append(start_window_manager(env, tmp))
+                if window_manager:
+                    started.append(start_window_manager(env, tmp))
+                env["ITOG_WM"] = "openbox" if window_manager else "none"
                 bus, address = start_bus(env)
                 started.append(bus)
                 env["DBUS_SESSION_BUS_ADDRESS"] = address

@@ -365,7 +365,7 @@ def take(quiz, student, questions, ear):
     result = "%s 5 " % RESULT
     wait_for("the result line", lambda: text_of(strip) == NAME + "\n" + result)
     ear.heard_text("the result", result)
-    wait_for("the card's notes after the total", lambda: text_of(card).split("\n")[-10:] == expected_notes)
+    wait_for("the card's notes after the total", lambda: text_of(card).split("\n")[:10] == expected_notes)
 
     # The strip read back as the student tabs to it.
     if isinstance(student, ByKeys):
