@@ -1,20 +1,8 @@
 #include "platform/commandline.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
-
-namespace {
-
-void put(std::FILE *stream, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
-    std::fflush(stream);
-}
-
-}  // namespace
 
 QString programVersion()
 {
@@ -36,16 +24,6 @@ std::optional<int> answerInfoOption(int argc, const char *const argv[], const QS
         return 0;
     }
     return std::nullopt;
-}
-
-void writeOut(const QString &text)
-{
-    put(stdout, text);
-}
-
-void writeErr(const QString &text)
-{
-    put(stderr, text);
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ QString programVersion();
 std::optional<int> answerInfoOption(int argc, const char *const argv[], const QString &name,
                                     const QString &help);
 
-// Writes text to a standard stream as UTF-8, flushed.
+// Writes text to a standard stream, flushed: as UTF-8, except to a Windows
+// console, which gets it as UTF-16 and shows it in any code page.
 void writeOut(const QString &text);
 void writeErr(const QString &text);
 

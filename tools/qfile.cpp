@@ -6,6 +6,7 @@
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
+#include "platform/account.h"
 #include "platform/commandline.h"
 #include "windows/fitcheck.h"
 
@@ -14,8 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -347,7 +346,7 @@ int runLauncher(const QStringList &args)
             return kFailure;
         }
     }
-    if (allUsers && ::geteuid() != 0) {
+    if (allUsers && !platform::isAdministrator()) {
         err(u"itogtest-qfile: --all-users — только от имени root, например: sudo itogtest-qfile launcher "
             u"--all-users …\n"_s);
         return kFailure;

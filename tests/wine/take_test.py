@@ -1,0 +1,276 @@
+#!/usr/bin/python3
+"""A whole test of the Windows quiz under Wine, checked from what the screen
+shows; then the editor's window and the question tool's check.
+
+Run inside session.py (Xvfb, a window manager, a Wine prefix). The quiz starts
+in C:\\Users\\Учитель\\Документы\\8А класс with the sample q.txt, so a path
+with Cyrillic letters and spaces is the one it reads. The name is typed in
+Russian, the instructions read, the ten questions answered by mouse clicks
+(odd ones right, even ones with the next letter: 5 right) and the total
+asked for. Every fixed answer must turn its cell red on the card; after the
+total the card must show the red squares and the blue crosses where they
+belong, and the strip, read by OCR, the name and «Количество ваших
+правильных ответов 5». Screenshots of the three windows and of the editor
+are left in SHOTS (wine-*.png).
+Usage: take_test.py ROOT DIST SHOTS"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from samplequestions import LETTERS, read_questions  # noqa: E402
+
+WINE = "/usr/lib/wine/wine64"
+NAME = "Иванов Иван"
+RESULT = "Количество ваших правильных ответов 5"
+TWIPS = 15  # twips a pixel at 96 dots an inch, Wine's default
+
+# Places in the test window, in twips from the client area's top left: the
+# card, the buttons, the options' middles and the result strip.
+CARD = (0, 0, 5775, 2895)
+BUTTONS = {"Старт": (4200, 3720), "Задать вопрос": (4200, 4320), "Фиксация ответа": (4200, 4920),
+           "Итог теста": (4200, 5520)}
+BUTTON_SIZE = (1575, 615)
+OPTIONS = [(0, 3840), (0, 4440), (0, 5040), (0, 5640)]
+OPTION_SIZE = (3975, 495)
+STRIP = (0, 6240, 4095, 615)
+
+RED = (255, 0, 0)
+BLUE = (0, 0, 255)
+CYAN = (0, 255, 255)
+MAGENTA = (255, 0, 255)
+
+
+def fail(message):
+    print("wine take_test: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + list(args), check=True, capture_output=True, text=True).stdout
+
+
+class Screen:
+    """The whole X screen, read once per look."""
+
+    def __init__(self):
+        ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                             capture_output=True).stdout
+        # P6\nW H\n255\n then RGB triples.
+        parts = ppm.split(b"\n", 3)
+        self.width, self.height = map(int, parts[1].split())
+        self.data = parts[3]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+
+def save_shot(path, crop=None):
+    command = ["import", "-window", "root"]
+    if crop:
+        x, y, w, h = crop
+        command += ["-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage"]
+    subprocess.run(command + [path], check=True)
+
+
+def wait_window(title, seconds=60):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.2)
+    fail("no window «%s» after %d s" % (title, seconds))
+
+
+def client_geometry(window):
+    """The window's client area on the screen: Wine's X window under a
+    window manager that draws the frame."""
+    out = xdotool("getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def frame_shot(window, path):
+    """The window with the frame the manager drew round it."""
+    x, y, w, h = client_geometry(window)
+    top = 30
+    save_shot(path, (max(x - 4, 0), max(y - top, 0), w + 8, h + top + 4))
+
+
+def click(origin, place, size):
+    x = origin[0] + (place[0] + size[0] // 2) // TWIPS
+    y = origin[1] + (place[1] + size[1] // 2) // TWIPS
+    xdotool("mousemove", "--sync", str(x), str(y))
+    xdotool("click", "1")
+
+
+def find_card(screen, origin):
+    """The card's drawn area (the grid's bounding box) on the screen."""
+    x0, y0 = origin
+    w, h = CARD[2] // TWIPS, CARD[3] // TWIPS
+    xs, ys = [], []
+    for y in range(y0, min(y0 + h, screen.height)):
+        for x in range(x0, min(x0 + w, screen.width)):
+            if screen.pixel(x, y) == MAGENTA:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+def cell_points(card, n, k):
+    """The middle of the cell of question n, letter k (1..4), and a point
+    off the diagonals of its blue cross."""
+    left, top, width, height = card
+    # Card units: 440 across, 180 down; the cell spans x 40n..40n+40, and
+    # 36k..36k+36 from the top.
+    def at(ux, uy):
+        return left + round(ux * (width - 1) / 440), top + round(uy * (height - 1) / 180)
+    return at(40 * n + 20, 36 * k + 18), at(40 * n + 8, 36 * k + 18)
+
+
+def wait_for(what, probe, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = probe()
+        if found:
+            return found
+        time.sleep(0.2)
+    fail("timed out waiting for " + what)
+
+
+def ocr(path, crop):
+    big = path + ".big.png"
+    x, y, w, h = crop
+    subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-colorspace", "Gray",
+                    "-resize", "400%", big], check=True)
+    out = subprocess.run(["tesseract", big, "-", "-l", "rus", "--psm", "6"], check=True, capture_output=True,
+                         text=True).stdout
+    return [" ".join(line.split()) for line in out.splitlines() if line.strip()]
+
+
+def take_test(root, dist, shots, workdir, env):
+    questions = read_questions(os.path.join(root, "sample", "questions.txt"))
+    quiz = subprocess.Popen([WINE, os.path.join(dist, "itogtest.exe")], cwd=workdir, env=env)
+    try:
+        begin = wait_window("Регистрация")
+        time.sleep(1)
+        frame_shot(begin, os.path.join(shots, "wine-registration.png"))
+        xdotool("windowactivate", "--sync", begin)
+        # Wine takes Cyrillic keys only from a layout switched to after its window is up.
+        subprocess.run(["setxkbmap", "-layout", "us,ru", "-option", "grp:alt_shift_toggle"], check=True)
+        subprocess.run(["setxkbmap", "-layout", "ru"], check=True)
+        xdotool("type", "--delay", "60", NAME)
+        subprocess.run(["setxkbmap", "-layout", "us"], check=True)
+        time.sleep(0.5)
+        frame_shot(begin, os.path.join(shots, "wine-registration.png"))
+        xdotool("key", "Tab")
+        xdotool("key", "space")
+        instr = wait_window("Инструкция к тесту")
+        time.sleep(1)
+        frame_shot(instr, os.path.join(shots, "wine-instructions.png"))
+        xdotool("windowactivate", "--sync", instr)
+        ix, iy, _, _ = client_geometry(instr)
+        click((ix, iy), (720, 5520), (4815, 615))
+        test = wait_window("Тест")
+        time.sleep(1)
+        xdotool("windowactivate", "--sync", test)
+        tx, ty, _, _ = client_geometry(test)
+        origin = (tx, ty)
+        click(origin, BUTTONS["Старт"], BUTTON_SIZE)
+        card = wait_for("the card drawn after Старт", lambda: find_card(Screen(), origin))
+        print("wine take_test: card at %s on the screen" % (card,), flush=True)
+
+        chosen = []
+        for n, (_, _, correct) in enumerate(questions, start=1):
+            click(origin, BUTTONS["Задать вопрос"], BUTTON_SIZE)
+            time.sleep(0.3)
+            k = LETTERS.index(correct)
+            if n % 2 == 0:
+                k = (k + 1) % 4
+            chosen.append(k)
+            click(origin, OPTIONS[k], OPTION_SIZE)
+            time.sleep(0.2)
+            click(origin, BUTTONS["Фиксация ответа"], BUTTON_SIZE)
+            middle, _ = cell_points(card, n, k + 1)
+            wait_for("the red cell of question %d (%s)" % (n, LETTERS[k]),
+                     lambda: Screen().pixel(*middle) == RED)
+        click(origin, BUTTONS["Итог теста"], BUTTON_SIZE)
+        time.sleep(1.5)
+        screen = Screen()
+        shot = os.path.join(shots, "wine-test-screen.png")
+        save_shot(shot)
+        frame_shot(test, os.path.join(shots, "wine-test.png"))
+
+        # Every cell as it must look: red where chosen, a blue cross on the
+        # right answer, the background elsewhere.
+        wrong = []
+        for n, (_, _, correct) in enumerate(questions, start=1):
+            right = LETTERS.index(correct)
+            for k in range(4):
+                middle, side = cell_points(card, n, k + 1)
+                want_middle = BLUE if k == right else (RED if k == chosen[n - 1] else CYAN)
+                want_side = RED if k == chosen[n - 1] else CYAN
+                got = (screen.pixel(*middle), screen.pixel(*side))
+                if got != (want_middle, want_side):
+                    wrong.append("question %d %s: %s, want %s" % (n, LETTERS[k], got, (want_middle, want_side)))
+        if wrong:
+            fail("the card after the total differs:\n  " + "\n  ".join(wrong))
+        print("wine take_test: card: 10 red squares and 10 blue crosses where they belong", flush=True)
+
+        sx, sy, sw, sh = (v // TWIPS for v in STRIP)
+        lines = ocr(shot, (origin[0] + sx, origin[1] + sy, sw, sh))
+        print("wine take_test: the strip reads %r" % lines, flush=True)
+        if lines[-2:] != [NAME, RESULT]:
+            fail("the strip reads %r, want the name and %r" % (lines, RESULT))
+    finally:
+        if quiz.poll() is None:
+            quiz.terminate()
+            quiz.wait(10)
+
+
+def editor_shot(dist, shots, workdir, env):
+    editor = subprocess.Popen([WINE, os.path.join(dist, "itogtest-editor.exe"), "q.txt"], cwd=workdir, env=env)
+    try:
+        window = wait_window(".*Редактор вопросов.*|.*q.txt.*")
+        time.sleep(2)
+        frame_shot(window, os.path.join(shots, "wine-editor.png"))
+    finally:
+        if editor.poll() is None:
+            editor.terminate()
+            editor.wait(10)
+
+
+def check_tool(dist, workdir, env):
+    result = subprocess.run([WINE, os.path.join(dist, "itogtest-qfile.exe"), "check", "q.txt"], cwd=workdir,
+                            env=env, capture_output=True)
+    text = result.stdout.decode("utf-8", "replace")
+    print("wine take_test: itogtest-qfile.exe check q.txt → %d: %s" % (result.returncode, text.strip()), flush=True)
+    if result.returncode != 0 or "в порядке" not in text:
+        fail("the tool's check of the sample: status %d, %r %r"
+             % (result.returncode, text, result.stderr.decode("utf-8", "replace")))
+
+
+def main():
+    root, dist, shots = sys.argv[1], sys.argv[2], sys.argv[3]
+    env = dict(os.environ)
+    os.makedirs(shots, exist_ok=True)
+    workdir = os.path.join(env["WINEPREFIX"], "drive_c", "users", "Учитель", "Документы", "8А класс")
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(workdir)
+    shutil.copy(os.path.join(root, "sample", "q.txt"), os.path.join(workdir, "q.txt"))
+    check_tool(dist, workdir, env)
+    take_test(root, dist, shots, workdir, env)
+    editor_shot(dist, shots, workdir, env)
+    print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
+
+
+if __name__ == "__main__":
+    main()
