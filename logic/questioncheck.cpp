@@ -121,4 +121,123 @@ QString describe(const Finding &finding)
     return where + u": "_s + finding.message;
 }
 
+
+namespace {
+
+QString controlName(char16_t u)
+{
+    switch (u) {
+    case u'\t':
+        return u"знак табуляции"_s;
+    case u'\n':
+        return u"перевод строки"_s;
+    case u'\r':
+        return u"возврат каретки"_s;
+    default:
+        return u"управляющий символ"_s;
+    }
+}
+
+}  // namespace
+
+QString controlNote(QStringView text)
+{
+    QStringList found;
+    qsizetype column = 0;
+    for (const char32_t c : text.toUcs4()) {
+        ++column;
+        if (c < 0x20 || c == 0x7F)
+            found << controlName(char16_t(c)) + u" ("_s + wording::codePoint(c) + u") в позиции "_s
+                         + QString::number(column);
+    }
+    if (found.isEmpty())
+        return {};
+    return found.join(u", "_s) + u": тест покажет такой текст не одной строкой, а со сдвигом или "_s
+         + u"обрезанным; замените "_s + (found.size() == 1 ? u"его пробелом"_s : u"их пробелами"_s);
+}
+
+QString trailingSpaceNote(QStringView text)
+{
+    if (!text.endsWith(u' ') || platform::trim(text.toString()).isEmpty())
+        return {};
+    return u"пробел в конце текста не сохранится: поле дополняется пробелами, и тест его не покажет"_s;
+}
+
+QList<Finding> controlWarnings(QByteArrayView data)
+{
+    QList<Finding> found;
+    const QByteArray whole = asTheQuizReads(data);
+    for (int n = 1; n <= kQuestions; ++n) {
+        for (int f = 0; f < kFields; ++f) {
+            if (f == kLetterField)
+                continue;
+            const FieldLayout place = fieldLayout(f);
+            const QString text = platform::cp1251::decode(
+                QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength + place.offset, place.width));
+            if (const QString note = controlNote(text); !note.isEmpty())
+                found.append({n, f, note});
+        }
+    }
+    return found;
+}
+
+QString codePageReplacement(char32_t c)
+{
+    struct Replacement
+    {
+        char32_t c;
+        const char16_t *with;
+    };
+    // Only characters the code page lacks: «», —, –, “”„, …, °, ±, № are in it.
+    static constexpr Replacement kReplacements[] = {
+        {U'¹', u"^1"},   {U'²', u"^2"},   {U'³', u"^3"},  {U'⁴', u"^4"},    {U'⁰', u"^0"},
+        {U'₀', u"0"},    {U'₁', u"1"},    {U'₂', u"2"},   {U'₃', u"3"},     {U'₄', u"4"},
+        {U'−', u"-"},    {U'‒', u"-"},    {U'―', u"-"},   {U'‐', u"-"},     {U'‑', u"-"},
+        {U'×', u"*"},    {U'⋅', u"*"},    {U'∙', u"*"},   {U'÷', u":"},     {U'∶', u":"},
+        {U'≤', u"<="},   {U'≥', u">="},   {U'≠', u"<>"},  {U'≈', u"~"},     {U'∞', u"бесконечность"},
+        {U'√', u"корень из "}, {U'π', u"пи"}, {U'α', u"альфа"}, {U'β', u"бета"}, {U'γ', u"гамма"},
+        {U'Δ', u"дельта"}, {U'λ', u"лямбда"}, {U'Ω', u"Ом"}, {U'∠', u"угол "}, {U'½', u"1/2"},
+        {U'¼', u"1/4"},  {U'¾', u"3/4"},  {U'→', u"->"},  {U'←', u"<-"},    {U'‘', u"'"},
+        {U'’', u"'"},    {U'′', u"'"},    {U'″', u"\""},  {U'‹', u"<"},     {U'›', u">"},
+        {U'\u00A0', u" "}, {U'\u2009', u" "}, {U'\u202F', u" "},
+    };
+    for (const Replacement &r : kReplacements) {
+        if (r.c == c)
+            return QString::fromUtf16(r.with);
+    }
+    return {};
+}
+
+QString codePageAdvice(const QList<char32_t> &characters)
+{
+    QStringList replaced;
+    bool rest = false;
+    for (const char32_t c : characters) {
+        const QString with = codePageReplacement(c);
+        if (with.isEmpty())
+            rest = true;
+        else
+            replaced << wording::character(c) + u" на «"_s + with + u'»';
+    }
+    QString advice;
+    if (!replaced.isEmpty())
+        advice = u"замените "_s + replaced.join(u", "_s);
+    if (rest) {
+        advice += (advice.isEmpty() ? u"замените "_s : u", а "_s)
+                + (replaced.isEmpty() && characters.size() == 1 ? u"его"_s : u"остальное"_s)
+                + u" обычными буквами, цифрами или знаками"_s;
+    }
+    return advice;
+}
+
+QString listing(const QString &name, const QList<Finding> &findings)
+{
+    const auto n = findings.size();
+    QString text = name + u": "_s + QString::number(n) + u' '
+                 + wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s) + u":\n"_s;
+    for (const Finding &finding : findings)
+        text += u"  "_s + describe(finding) + u'\n';
+    return text;
+}
+
 }  // namespace qfile

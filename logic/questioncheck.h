@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 namespace qfile {
 
@@ -27,5 +28,28 @@ QByteArray asTheQuizReads(QByteArrayView bytes);
 
 // "вопрос 3, вариант «Б»: пусто" and the like.
 QString describe(const Finding &finding);
+
+// Notes on one text of a field that the quiz will not show as it was typed,
+// each a phrase that names no field (the caller does). controlNote: a control
+// character such as a line break or a tab pasted from elsewhere, which the
+// quiz draws off its one line. trailingSpaceNote: a space at the end, which
+// the record's padding with spaces drops. Empty when there is nothing to say.
+QString controlNote(QStringView text);
+QString trailingSpaceNote(QStringView text);
+
+// A warning for each text field of a q.txt that holds a control character.
+QList<Finding> controlWarnings(QByteArrayView bytes);
+
+// What to type instead of a character that code page 1251 lacks, fitting that
+// character: "^2" for "²", "-" for "−", "<=" for "≤"; empty when none is usual.
+QString codePageReplacement(char32_t c);
+// The advice for the characters a text holds that code page 1251 lacks: each
+// one's own replacement where it has one, "замените «²» на «^2», «≤» на «<=»",
+// and for the rest a general word.
+QString codePageAdvice(const QList<char32_t> &characters);
+
+// The findings of the q.txt shown as name, under a line that counts them, each
+// line ending in a line break.
+QString listing(const QString &name, const QList<Finding> &findings);
 
 }  // namespace qfile

@@ -175,6 +175,7 @@ private:
     QList<Block> blocks_;
     bool open_ = false;
     QList<Problem> problems_;
+    QList<Problem> warnings_;
     QList<QString> lines_;  // the text's lines, decoded, line ends dropped
     QList<int> unreadable_;  // lines not in the text's encoding
     QString note_;
@@ -301,6 +302,7 @@ BuildResult Parser::run(QByteArrayView text)
                      [](const Problem &a, const Problem &b) { return a.line < b.line; });
     result.problems = problems_;
     if (problems_.isEmpty()) {
+        result.warnings = warnings_;
         for (const Block &block : std::as_const(blocks_)) {
             for (const QByteArray &bytes : block.bytes)
                 result.bytes += bytes;
@@ -406,6 +408,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
     const QString name = fieldName(f);
     QString decoded;
     QStringList unholdable;
+    QList<char32_t> foreign;
     QStringList controls;
     qsizetype column = codePoints(QStringView(lineText).first(from)) + 1;
     qsizetype length = 0;
@@ -413,7 +416,9 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         const QChar c = lineText[i];
         if (c.isHighSurrogate() && i + 1 < to && lineText[i + 1].isLowSurrogate()) {
             const char32_t u = QChar::surrogateToUcs4(c, lineText[i + 1]);
-            unholdable << u"%1 в позиции %2"_s.arg(wording::character(u)).arg(column);
+            unholdable << u"%1 в позиции %2"_s.arg(wording::character(u), QString::number(column));
+            if (!foreign.contains(u))
+                foreign << u;
             ++i;
             continue;
         }
@@ -425,8 +430,11 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
             continue;
         }
         const QChar plain = unmark(c);
-        if (!platform::cp1251::fromUnicode(plain))
-            unholdable << u"%1 в позиции %2"_s.arg(wording::character(c.unicode())).arg(column);
+        if (!platform::cp1251::fromUnicode(plain)) {
+            unholdable << u"%1 в позиции %2"_s.arg(wording::character(c.unicode()), QString::number(column));
+            if (!foreign.contains(c.unicode()))
+                foreign << c.unicode();
+        }
         decoded += plain;
     }
 
@@ -437,11 +445,9 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
     }
     if (!unholdable.isEmpty()) {
         const bool one = unholdable.size() == 1;
-        problem(line, u"%1: %2 — %3 нет в кодовой странице 1251; замените %4 обычными буквами, "
-                      u"цифрами или знаками (например, «x^2» вместо «x²»)"_s
-                          .arg(name, unholdable.join(u", "_s),
-                               one ? u"такого символа"_s : u"таких символов"_s,
-                               one ? u"его"_s : u"их"_s));
+        problem(line, u"%1: %2 — %3 нет в кодовой странице 1251; %4"_s
+                          .arg(name, unholdable.join(u", "_s), one ? u"такого символа"_s : u"таких символов"_s,
+                               codePageAdvice(foreign)));
         ok = false;
     }
     if (length > width) {
@@ -456,8 +462,13 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         problem(line, u"%1: пусто — тест показал бы пустое место"_s.arg(name));
         ok = false;
     }
-    if (ok)
-        block.bytes[f] = *encodeField(decoded, width);
+    if (!ok)
+        return;
+    block.bytes[f] = *encodeField(decoded, width);
+    for (const QString &note : {controlNote(decoded), trailingSpaceNote(decoded)}) {
+        if (!note.isEmpty())
+            warnings_.append({line, name + u": "_s + note});
+    }
 }
 
 void Parser::finishBlock()

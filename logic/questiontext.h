@@ -32,6 +32,13 @@ namespace qfile {
 constexpr int kQuestions = 10;
 constexpr int kFileLength = kQuestions * VoprosRec::kLength;  // 4560
 
+// The largest files any program reads as a q.txt or as its text form. A q.txt
+// is 4560 bytes, so anything past 64 KiB is no q.txt at all; ten questions in
+// the text form take under 20 KB even with long comments, and 1 MiB leaves room
+// for any notes a teacher keeps in it while no device or log is read whole.
+constexpr qint64 kMaxQuestionFileBytes = 64 * 1024;
+constexpr qint64 kMaxTextFormBytes = 1024 * 1024;
+
 // The six fields of a record, numbered 0 (the question text) to 5 (the letter).
 constexpr int kFields = 6;
 constexpr int kLetterField = 5;
@@ -62,6 +69,9 @@ struct BuildResult
 {
     QByteArray bytes;         // the whole q.txt; empty when refused
     QList<Problem> problems;  // in line order; empty when built
+    // What is built yet will not show as written (a control character, a
+    // space at the end), in line order.
+    QList<Problem> warnings;
     // For each question built, the line of each of its fields.
     QList<std::array<int, kFields>> fieldLines;
     // One line when the text was not read as UTF-8, saying how it was read.

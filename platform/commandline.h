@@ -21,4 +21,10 @@ std::optional<int> answerInfoOption(int argc, const char *const argv[], const QS
 void writeOut(const QString &text);
 void writeErr(const QString &text);
 
+// Before the QApplication of a command-line tool that measures text: the tool
+// must work without a display and give the answer the quiz's windows would.
+// On Linux the offscreen platform, unless one is chosen; Windows' own platform
+// needs no display, and its fonts are the quiz's.
+void measureWithoutDisplay();
+
 }  // namespace platform

@@ -25,4 +25,10 @@ void writeErr(const QString &text)
     put(stderr, text);
 }
 
+void measureWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 }  // namespace platform

@@ -44,4 +44,8 @@ void writeErr(const QString &text)
     put(STD_ERROR_HANDLE, stderr, text);
 }
 
+void measureWithoutDisplay()
+{
+}
+
 }  // namespace platform

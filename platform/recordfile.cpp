@@ -1,17 +1,19 @@
 #include "recordfile.h"
 
+#include "safefile.h"
+
 #include <QFileInfo>
 
 namespace platform {
 
 RecordFile::RecordFile(const QString &path, int recordLength)
-    : file_(path), recordLength_(recordLength)
+    : path_(path), recordLength_(recordLength)
 {
 }
 
 bool RecordFile::open()
 {
-    const QString path = file_.fileName();
+    const QString &path = path_;
     created_ = false;
     if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
         // NewOnly creates without ever truncating a file that appeared meanwhile.
@@ -24,19 +26,11 @@ bool RecordFile::open()
             return false;
         }
     }
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        error_ = QStringLiteral("это папка, а не файл");
-        return false;
-    }
-    // A pipe or a device would block the reading, or never end.
-    if (!info.isFile()) {
-        error_ = QStringLiteral("это не обычный файл");
-        return false;
-    }
-    if (!file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        error_ = info.isReadable() ? QStringLiteral("файл не открывается (%1)").arg(file_.errorString())
-                                   : QStringLiteral("нет прав на чтение файла");
+    // What was opened is what is checked, so a pipe put in place of the file
+    // meanwhile is refused, never read.
+    QString reason;
+    if (!openRegularFile(file_, path, &reason)) {
+        error_ = reason;
         return false;
     }
     return true;
@@ -77,7 +71,7 @@ QString RecordFile::errorString() const
 
 QString RecordFile::absolutePath() const
 {
-    return QFileInfo(file_.fileName()).absoluteFilePath();
+    return QFileInfo(path_).absoluteFilePath();
 }
 
 }  // namespace platform

@@ -36,6 +36,7 @@ public:
     bool created() const { return created_; }
 
 private:
+    QString path_;
     QFile file_;
     int recordLength_;
     QString error_;

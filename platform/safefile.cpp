@@ -1,9 +1,7 @@
 #include "safefile.h"
 
-#include <QSaveFile>
+#include "safefile_p.h"
 
-#include <cerrno>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -15,17 +13,18 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes)
     QFile file;
     if (!openRegularFile(file, path, &result.reason))
         return result;
+    const QString tooLarge = u"файл слишком велик (больше "_s + QString::number(maxBytes) + u" байт)"_s;
     if (file.size() > maxBytes) {
-        result.reason = u"файл слишком велик (больше %1 байт)"_s.arg(maxBytes);
+        result.reason = tooLarge;
         return result;
     }
     // One byte more than allowed tells a file that grew since the size was taken.
     result.bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        result.reason = u"ошибка чтения (%1)"_s.arg(file.errorString());
+        result.reason = u"ошибка чтения"_s;
         result.bytes.clear();
     } else if (result.bytes.size() > maxBytes) {
-        result.reason = u"файл слишком велик (больше %1 байт)"_s.arg(maxBytes);
+        result.reason = tooLarge;
         result.bytes.clear();
     } else {
         result.ok = true;
@@ -33,36 +32,13 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes)
     return result;
 }
 
-FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Permissions newMode)
+namespace detail {
+
+QString notRegularReason(bool folder)
 {
-    FileWrite result;
-    QSaveFile out(path);
-    const bool existed = QFile::exists(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush() || !out.commit()) {
-        result.reason = out.errorString();
-        return result;
-    }
-    if (!existed)
-        QFile::setPermissions(path, newMode);
-    result.ok = true;
-    return result;
+    return folder ? u"это папка, а не файл"_s : u"это не обычный файл"_s;
 }
 
-QString systemReason(int error)
-{
-    switch (error) {
-    case ENOSPC:
-        return u"на диске нет места"_s;
-    case EACCES:
-    case EPERM:
-        return u"нет прав"_s;
-    case EROFS:
-        return u"диск только для чтения"_s;
-    case ENOENT:
-        return u"такого файла или папки нет"_s;
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
+}  // namespace detail
 
 }  // namespace platform

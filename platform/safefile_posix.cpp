@@ -1,10 +1,18 @@
 #include "safefile.h"
 
+#include "safefile_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +24,9 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (reason)
-            *reason = errno == ENOENT ? u"такого файла нет"_s : systemReason(errno);
+            *reason = errno == ENOENT ? u"такого файла нет"_s
+                    : errno == EACCES ? u"нет прав на чтение файла"_s
+                                      : systemReason(errno);
         return false;
     }
     struct stat st;
@@ -24,7 +34,7 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
         const bool folder = S_ISDIR(st.st_mode);
         ::close(fd);
         if (reason)
-            *reason = folder ? u"это папка, а не файл"_s : u"это не обычный файл"_s;
+            *reason = detail::notRegularReason(folder);
         return false;
     }
     // Reads of a regular file never block; the flag only mattered for the open.
@@ -32,10 +42,417 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (reason)
-            *reason = file.errorString();
+            *reason = u"файл не открывается"_s;
         return false;
     }
     return true;
 }
+
+namespace {
+
+// A descriptor closed when it goes out of scope.
+struct Fd
+{
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Close and say whether the close itself succeeded (NFS reports late errors here).
+    int close()
+    {
+        const int f = fd;
+        fd = -1;
+        return f >= 0 && ::close(f) != 0 ? errno : 0;
+    }
+};
+
+// 0, or the error number of the failing call.
+int writeAllAt(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+int readAllAt(int fd, QByteArray &bytes, qint64 size)
+{
+    bytes.resize(qsizetype(size));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        done += n;
+    }
+    return 0;
+}
+
+// Sends what was written to the disk and reads it back: a write that the
+// file system only seemed to take shows here, not later.
+int syncAndVerify(int fd, const QByteArray &bytes)
+{
+    if (::fsync(fd) != 0)
+        return errno;
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    if (st.st_size != bytes.size())
+        return EIO;
+    QByteArray back;
+    if (const int e = readAllAt(fd, back, st.st_size))
+        return e;
+    return back == bytes ? 0 : EIO;
+}
+
+// Writes bytes over whatever fd holds and cuts it to their size.
+int replaceContents(int fd, const QByteArray &bytes)
+{
+    if (const int e = writeAllAt(fd, bytes))
+        return e;
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        return errno;
+    return syncAndVerify(fd, bytes);
+}
+
+void syncFolder(const QByteArray &folder)
+{
+    // A failure here changes nothing the caller can act on: the file already
+    // holds the new bytes under its name.
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// An unused name beside target, opened as a new file: mode applies to a new
+// file (less the umask, and the folder's default ACL as for any new file).
+int createBeside(const QString &folder, const QString &name, mode_t mode, QByteArray &made)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = folder + u"/."_s + name + u'.'
+                                + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s;
+        made = QFile::encodeName(candidate);
+        const int fd = ::open(made.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Extended attributes of from onto fd: the ACL must come over, the rest as the
+// system allows. False when the ACL cannot.
+bool copyAttributes(const QByteArray &from, int fd)
+{
+    const ssize_t listSize = ::listxattr(from.constData(), nullptr, 0);
+    if (listSize <= 0)
+        return true;
+    QByteArray names(qsizetype(listSize), '\0');
+    const ssize_t got = ::listxattr(from.constData(), names.data(), size_t(names.size()));
+    if (got <= 0)
+        return true;
+    names.truncate(qsizetype(got));
+    for (const QByteArray &attr : names.split('\0')) {
+        if (attr.isEmpty())
+            continue;
+        const bool needed = attr == "system.posix_acl_access";
+        const ssize_t size = ::getxattr(from.constData(), attr.constData(), nullptr, 0);
+        QByteArray value(qsizetype(qMax<ssize_t>(size, 0)), '\0');
+        const ssize_t read = size < 0 ? -1 : ::getxattr(from.constData(), attr.constData(), value.data(), size_t(value.size()));
+        const bool copied = read >= 0
+                         && ::fsetxattr(fd, attr.constData(), value.constData(), size_t(read), 0) == 0;
+        if (!copied && needed)
+            return false;
+    }
+    return true;
+}
+
+enum class Outcome { Done, Failed, InPlace };
+
+// The usual way: a new file beside the old one gets the bytes, the old one's
+// owner, group, ACL and mode, and then takes its name in one rename, so a
+// reader sees the old file or the whole new one and nothing between.
+Outcome replaceByRename(const QString &target, const QString &folder, const QByteArray &bytes,
+                        const struct stat *old, mode_t newMode, QString &reason)
+{
+    QByteArray tempName;
+    Fd temp(createBeside(folder, QFileInfo(target).fileName(), old ? S_IRUSR | S_IWUSR : newMode, tempName));
+    if (temp.fd < 0) {
+        const int e = errno;
+        // A folder the saver cannot write to may still hold a file it can.
+        if (old && (e == EACCES || e == EPERM) && ::access(QFile::encodeName(target).constData(), W_OK) == 0)
+            return Outcome::InPlace;
+        reason = detail::writeReason(e, folder);
+        return Outcome::Failed;
+    }
+    auto fail = [&](int e, Outcome outcome = Outcome::Failed) {
+        temp.close();
+        ::unlink(tempName.constData());
+        if (outcome == Outcome::Failed)
+            reason = detail::writeReason(e, folder);
+        return outcome;
+    };
+    if (const int e = writeAllAt(temp.fd, bytes))
+        return fail(e);
+    if (old) {
+        // Only root may give a file away; the owner may pass it to one of its
+        // own groups. Anything else is kept by writing the old file in place.
+        struct stat now;
+        if (::fstat(temp.fd, &now) != 0)
+            return fail(errno);
+        if ((now.st_uid != old->st_uid || now.st_gid != old->st_gid)
+            && ::fchown(temp.fd, old->st_uid, old->st_gid) != 0)
+            return fail(errno, errno == EPERM ? Outcome::InPlace : Outcome::Failed);
+        if (!copyAttributes(QFile::encodeName(target), temp.fd))
+            return fail(EPERM, Outcome::InPlace);
+        // After the ACL, as setting it rewrites the group bits; after chown, as
+        // chown clears the set-id bits.
+        if (::fchmod(temp.fd, old->st_mode & 07777) != 0)
+            return fail(errno);
+    }
+    if (const int e = syncAndVerify(temp.fd, bytes))
+        return fail(e);
+    if (const int e = temp.close()) {
+        ::unlink(tempName.constData());
+        reason = detail::writeReason(e, folder);
+        return Outcome::Failed;
+    }
+    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int e = errno;
+        ::unlink(tempName.constData());
+        reason = detail::writeReason(e, folder);
+        return Outcome::Failed;
+    }
+    syncFolder(QFile::encodeName(folder));
+    return Outcome::Done;
+}
+
+// A verified copy of bytes in the temporary folder, readable by its owner
+// alone; its path, or empty with reason set.
+QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason)
+{
+    QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name + u".backup-XXXXXX"_s);
+    Fd fd(::mkostemp(path.data(), O_CLOEXEC));
+    if (fd.fd < 0) {
+        reason = detail::writeReason(errno, QDir::tempPath());
+        return {};
+    }
+    int e = writeAllAt(fd.fd, bytes);
+    if (!e)
+        e = syncAndVerify(fd.fd, bytes);
+    if (!e)
+        e = fd.close();
+    if (e) {
+        ::unlink(path.constData());
+        reason = detail::writeReason(e, QDir::tempPath());
+        return {};
+    }
+    return QFile::decodeName(path);
+}
+
+// The file is written where it is, as the old inode and everything on it must
+// stay: its owner is someone the saver cannot give a new file to, or its folder
+// is closed to the saver. Before the
+// first byte changes, the old bytes are in a verified copy; a failed write puts
+// them back, and the copy is kept and named if even that fails.
+bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason)
+{
+    Fd fd(::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.fd < 0) {
+        reason = errno == EACCES || errno == EPERM ? u"нет прав на запись в файл"_s : systemReason(errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd.fd, &st) != 0) {
+        reason = systemReason(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = detail::notRegularReason(S_ISDIR(st.st_mode));
+        return false;
+    }
+    ::fcntl(fd.fd, F_SETFL, ::fcntl(fd.fd, F_GETFL) & ~O_NONBLOCK);
+    QByteArray before;
+    if (const int e = readAllAt(fd.fd, before, st.st_size)) {
+        reason = systemReason(e);
+        return false;
+    }
+    QString why;
+    const QString backup = backupCopy(QFileInfo(target).fileName(), before, why);
+    if (backup.isEmpty()) {
+        reason = u"не удаётся сделать запасную копию прежнего файла: "_s + why;
+        return false;
+    }
+    const int e = replaceContents(fd.fd, bytes);
+    if (!e) {
+        ::unlink(QFile::encodeName(backup).constData());
+        return true;
+    }
+    reason = detail::writeReason(e, QFileInfo(target).absolutePath());
+    if (replaceContents(fd.fd, before) == 0)
+        ::unlink(QFile::encodeName(backup).constData());
+    else
+        reason += u"; прежний файл не восстановлен, его копия — «"_s + QDir::toNativeSeparators(backup) + u"»"_s;
+    return false;
+}
+
+// What path names when it is a symbolic link: the file it points to, so the
+// link stays a link.
+QString linkTarget(const QString &path)
+{
+    QString at = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(at);
+        if (!info.isSymLink())
+            return at;
+        at = info.symLinkTarget();
+    }
+    return at;  // the write meets ELOOP and says so
+}
+
+}  // namespace
+
+FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Permissions newMode)
+{
+    FileWrite result;
+    const QString target = linkTarget(path);
+    const QString folder = QFileInfo(target).absolutePath();
+    const QByteArray name = QFile::encodeName(target);
+
+    struct stat folderStat;
+    const int folderError = ::stat(QFile::encodeName(folder).constData(), &folderStat) != 0 ? errno
+                          : S_ISDIR(folderStat.st_mode)                                   ? 0
+                                                                                          : ENOTDIR;
+    if (folderError) {
+        result.reason = detail::writeReason(folderError, folder);
+        return result;
+    }
+    struct stat old;
+    const bool existed = ::stat(name.constData(), &old) == 0;
+    if (!existed && errno != ENOENT) {
+        result.reason = detail::writeReason(errno, folder);
+        return result;
+    }
+    if (existed && !S_ISREG(old.st_mode)) {
+        result.reason = detail::notRegularReason(S_ISDIR(old.st_mode));
+        return result;
+    }
+    // A file the saver may not write stays as it is, even where the folder
+    // would let a rename replace it.
+    if (existed && ::access(name.constData(), W_OK) != 0) {
+        result.reason = errno == EROFS ? systemReason(EROFS) : u"нет прав на запись в файл"_s;
+        return result;
+    }
+
+    mode_t mode = 0;
+    const QFile::Permission bits[] = {QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner, QFile::ReadGroup,
+                                       QFile::WriteGroup, QFile::ExeGroup, QFile::ReadOther, QFile::WriteOther,
+                                       QFile::ExeOther};
+    const mode_t modes[] = {S_IRUSR, S_IWUSR, S_IXUSR, S_IRGRP, S_IWGRP, S_IXGRP, S_IROTH, S_IWOTH, S_IXOTH};
+    for (std::size_t i = 0; i < std::size(bits); ++i)
+        if (newMode.testFlag(bits[i]))
+            mode |= modes[i];
+
+    // Another hard link keeps the old bytes, as with any replacing save.
+    const bool givenAway = existed && ::geteuid() != 0 && old.st_uid != ::geteuid();
+    Outcome outcome = givenAway ? Outcome::InPlace : Outcome::Failed;
+    if (outcome != Outcome::InPlace)
+        outcome = replaceByRename(target, folder, bytes, existed ? &old : nullptr, mode, result.reason);
+    if (outcome == Outcome::InPlace)
+        outcome = writeInPlace(target, bytes, result.reason) ? Outcome::Done : Outcome::Failed;
+    result.ok = outcome == Outcome::Done;
+    if (result.ok)
+        result.reason.clear();
+    return result;
+}
+
+QString systemReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return u"на диске нет места"_s;
+#ifdef EDQUOT
+    case EDQUOT:
+        return u"превышена дисковая квота"_s;
+#endif
+    case EACCES:
+    case EPERM:
+        return u"нет прав"_s;
+    case EROFS:
+        return u"диск только для чтения"_s;
+    case ENOENT:
+        return u"такого файла или папки нет"_s;
+    case ENOTDIR:
+        return u"часть пути — не папка"_s;
+    case EISDIR:
+        return u"это папка, а не файл"_s;
+    case EIO:
+        return u"ошибка ввода-вывода на диске"_s;
+    case ENAMETOOLONG:
+        return u"слишком длинное имя"_s;
+    case ELOOP:
+        return u"символьные ссылки ведут по кругу"_s;
+    case EMFILE:
+    case ENFILE:
+        return u"открыто слишком много файлов"_s;
+    case ENOMEM:
+        return u"не хватает памяти"_s;
+    case EFBIG:
+        return u"файл слишком велик"_s;
+    case EBUSY:
+    case ETXTBSY:
+        return u"файл занят"_s;
+    case EEXIST:
+        return u"файл уже есть"_s;
+    case EXDEV:
+        return u"файлы на разных дисках"_s;
+    case EINVAL:
+        return u"недопустимое действие с этим файлом"_s;
+    default:
+        return u"системная ошибка "_s + QString::number(error) + u" ("_s
+             + QString::fromLocal8Bit(std::strerror(error)) + u')';
+    }
+}
+
+namespace detail {
+
+QString writeReason(int error, const QString &folder)
+{
+    const QString shown = u"«"_s + QDir::toNativeSeparators(folder) + u"»"_s;
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return u"нет прав на запись в папку "_s + shown;
+    case ENOENT:
+    case ENOTDIR:
+        return u"нет папки "_s + shown;
+    default:
+        return systemReason(error);
+    }
+}
+
+}  // namespace detail
 
 }  // namespace platform

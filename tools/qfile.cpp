@@ -1,20 +1,20 @@
 // itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz,
 // and makes a menu entry that starts the quiz in one class's questions folder.
 
-#include "launcher.h"
+#include "classentry.h"
 
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
-#include "platform/account.h"
 #include "platform/commandline.h"
+#include "platform/menushortcut.h"
+#include "platform/safefile.h"
 #include "windows/fitcheck.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -150,51 +150,28 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
-// The whole file, or why it cannot be read.
-bool readFile(const QString &path, QByteArray &bytes)
+// The whole file of at most maxBytes, or why it cannot be read.
+bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    QString reason;
-    if (!info.exists()) {
-        reason = u"такого файла нет"_s;
-    } else if (info.isDir()) {
-        reason = u"это папка, а не файл"_s;
-    } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            reason = u"не открывается: "_s + file.errorString();
-        } else {
-            bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                reason = u"ошибка чтения: "_s + file.errorString();
-        }
-    }
-    if (reason.isEmpty())
+    platform::FileRead read = platform::readRegularFile(path, maxBytes);
+    if (read.ok) {
+        bytes = std::move(read.bytes);
         return true;
-    err(u"itogtest-qfile: не удаётся прочитать «%1»: %2\n"_s.arg(shown(path), reason));
+    }
+    err(u"itogtest-qfile: не удаётся прочитать «"_s + shown(path) + u"»: "_s + read.reason + u'\n');
     return false;
 }
 
-// Writes through a temporary file in the same folder and a rename, so the
-// target is always either the old file or the whole new one.
+// The target is always either the old file or the whole new one, checked on
+// the disk.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    QString reason;
-    if (info.isDir()) {
-        reason = u"это папка, а не файл"_s;
-    } else if (!info.absoluteDir().exists()) {
-        reason = u"нет папки «%1»"_s.arg(shown(info.absolutePath()));
-    } else {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            reason = file.errorString();
-        else if (file.write(bytes) != bytes.size() || !file.commit())
-            reason = file.errorString();
-    }
-    if (reason.isEmpty())
+    const bool existed = QFileInfo::exists(path);
+    const platform::FileWrite written = platform::writeWholeFile(path, bytes);
+    if (written.ok)
         return true;
-    err(u"itogtest-qfile: не удаётся записать «%1»: %2\n"_s.arg(shown(path), reason));
+    err(u"itogtest-qfile: не удаётся записать «"_s + shown(path) + u"»: "_s + written.reason
+        + (existed ? u"; прежний файл не изменён.\n"_s : u".\n"_s));
     return false;
 }
 
@@ -245,26 +222,27 @@ int runBuild(const QStringList &args)
         return usageError(u"не указан файл с текстом вопросов"_s, kBuildHelp);
 
     QByteArray text;
-    if (!readFile(input, text))
+    if (!readFile(input, qfile::kMaxTextFormBytes, text))
         return kFailure;
     const qfile::BuildResult result = qfile::build(text);
     if (!result.note.isEmpty())
         err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
         for (const qfile::Problem &problem : result.problems)
-            err(u"%1, строка %2: %3\n"_s.arg(shown(input)).arg(problem.line).arg(problem.message));
+            err(u"%1, строка %2: %3\n"_s.arg(shown(input), QString::number(problem.line), problem.message));
         const auto n = result.problems.size();
-        err(u"Файл «%1» не записан и не изменён: %2 %3.\n"_s.arg(shown(output))
-                .arg(n)
-                .arg(qfile::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
+        err(u"Файл «%1» не записан и не изменён: %2 %3.\n"_s.arg(
+            shown(output), QString::number(n), qfile::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
         return kProblems;
     }
     if (!writeFile(output, result.bytes))
         return kFailure;
-    out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output)).arg(result.bytes.size()));
+    out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output), QString::number(result.bytes.size())));
+    for (const qfile::Problem &warning : result.warnings)
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
     for (const qfile::Finding &cut : windows::fitFindings(result.bytes)) {
         const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
-        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input)).arg(line).arg(qfile::describe(cut)));
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(line), qfile::describe(cut)));
     }
     return kOk;
 }
@@ -276,28 +254,20 @@ int runDump(const QStringList &args)
     if (!onePath(args, kDumpHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, bytes))
+    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
         return kFailure;
     out(qfile::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
 }
 
-// The problems check found in the q.txt at path, under a line that counts them.
-void listProblems(const QString &path, const QList<qfile::Finding> &findings, void (*print)(const QString &))
+// A control character in a text, or a text the test window cuts off, is a
+// warning: the quiz still runs.
+void listWarnings(QByteArrayView bytes, void (*print)(const QString &))
 {
-    const auto n = findings.size();
-    print(u"%1: %2 %3:\n"_s.arg(shown(path))
-              .arg(n)
-              .arg(qfile::wording::plural(n, u"проблема"_s, u"проблемы"_s, u"проблем"_s)));
-    for (const qfile::Finding &finding : findings)
-        print(u"  "_s + qfile::describe(finding) + u'\n');
-}
-
-// A text the test window cuts off is a warning: the quiz still runs.
-void listCutTexts(QByteArrayView bytes, void (*print)(const QString &))
-{
-    for (const qfile::Finding &cut : windows::fitFindings(bytes))
-        print(u"  внимание: "_s + qfile::describe(cut) + u'\n');
+    for (const QList<qfile::Finding> &findings : {qfile::controlWarnings(bytes), windows::fitFindings(bytes)}) {
+        for (const qfile::Finding &warning : findings)
+            print(u"  внимание: "_s + qfile::describe(warning) + u'\n');
+    }
 }
 
 int runCheck(const QStringList &args)
@@ -307,14 +277,14 @@ int runCheck(const QStringList &args)
     if (!onePath(args, kCheckHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, bytes))
+    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
         return kFailure;
     const QList<qfile::Finding> findings = qfile::check(bytes);
     if (findings.isEmpty())
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
     else
-        listProblems(path, findings, out);
-    listCutTexts(bytes, out);
+        out(qfile::listing(shown(path), findings));
+    listWarnings(bytes, out);
     return findings.isEmpty() ? kOk : kProblems;
 }
 
@@ -340,74 +310,27 @@ int runLauncher(const QStringList &args)
         return usageError(u"нужны папка и название класса, а указано %1"_s.arg(given.size()), kLauncherHelp);
     const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
     const QString className = given.at(1).trimmed();
-    for (const QString &why : {launcher::classRefusal(className), launcher::folderRefusal(folder)}) {
-        if (!why.isEmpty()) {
-            err(u"itogtest-qfile: %1; ярлык не %2.\n"_s.arg(why, remove ? u"удалён"_s : u"записан"_s));
-            return kFailure;
-        }
-    }
-    if (allUsers && !platform::isAdministrator()) {
+    if (allUsers && !platform::mayMakeShortcutsForAllUsers()) {
         err(u"itogtest-qfile: --all-users — только от имени root, например: sudo itogtest-qfile launcher "
             u"--all-users …\n"_s);
         return kFailure;
     }
-    const QString dir = allUsers ? launcher::systemFolder() : launcher::userFolder();
-    const QString path = dir + u'/' + launcher::fileName(folder, className);
-    const QString name = launcher::menuName(className);
-
-    if (remove) {
-        if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink()) {
-            out(u"Ярлыка «%1» для папки «%2» нет, убирать нечего (%3).\n"_s.arg(name, shown(folder), shown(path)));
-            return kOk;
-        }
-        if (!QFile::remove(path)) {
-            err(u"itogtest-qfile: не удаётся удалить «%1»\n"_s.arg(shown(path)));
-            return kFailure;
-        }
-        out(u"Ярлык «%1» убран: %2\n"_s.arg(name, shown(path)));
+    const classentry::Result result = remove ? classentry::removeClassEntry(folder, className, allUsers)
+                                             : classentry::makeClassEntry(folder, className, allUsers);
+    switch (result.status) {
+    case classentry::Status::Done:
+        out(result.message + u'\n');
+        if (!remove)
+            listWarnings(result.questions, out);
         return kOk;
-    }
-
-    // The class gets the questions only if the quiz can read them all.
-    if (!QFileInfo(folder).isDir()) {
-        err(u"itogtest-qfile: нет папки «%1»; ярлык не записан.\n"_s.arg(shown(folder)));
-        return kFailure;
-    }
-    const QString qtxt = folder + u"/q.txt"_s;
-    QByteArray bytes;
-    if (!readFile(qtxt, bytes)) {
-        err(u"Ярлык не записан: сначала положите в папку q.txt (itogtest-qfile build).\n"_s);
-        return kFailure;
-    }
-    const QList<qfile::Finding> findings = qfile::check(bytes);
-    if (!findings.isEmpty()) {
-        listProblems(qtxt, findings, err);
-        err(u"Ярлык не записан: сначала исправьте q.txt.\n"_s);
+    case classentry::Status::Problems:
+        err(result.message + u'\n');
         return kProblems;
+    case classentry::Status::Failure:
+        break;
     }
-    const QString program = launcher::quizProgram();
-    if (const QString why = launcher::programRefusal(program); !why.isEmpty()) {
-        err(u"itogtest-qfile: %1; ярлык не записан.\n"_s.arg(why));
-        return kFailure;
-    }
-    const bool newFolder = !QFileInfo::exists(dir);
-    if (!QDir().mkpath(dir)) {
-        err(u"itogtest-qfile: не удаётся создать папку «%1»; ярлык не записан.\n"_s.arg(shown(dir)));
-        return kFailure;
-    }
-    // Every account must read an entry for all users, whatever root's umask.
-    constexpr QFile::Permissions kReadable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
-    if (allUsers && newFolder)
-        QFile::setPermissions(dir, kReadable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    const bool replacing = QFileInfo::exists(path);
-    if (!writeFile(path, launcher::entryText(folder, className, program).toUtf8()))
-        return kFailure;
-    if (allUsers)
-        QFile::setPermissions(path, kReadable);
-    out(u"Ярлык «%1» %2: %3\nОн запускает тест в папке «%4».\n"_s.arg(
-        name, replacing ? u"заменён"_s : u"записан"_s, shown(path), shown(folder)));
-    listCutTexts(bytes, out);
-    return kOk;
+    err(u"itogtest-qfile: "_s + result.message + u'\n');
+    return kFailure;
 }
 
 }  // namespace
@@ -418,10 +341,8 @@ int main(int argc, char *argv[])
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
         return *status;
     // The texts are measured on the test window's own controls, which takes a
-    // QApplication; off screen unless told otherwise, so the tool needs no
-    // display and gives the same answer in any terminal.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // QApplication that needs no display, with the fonts the quiz draws with.
+    platform::measureWithoutDisplay();
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

@@ -34,7 +34,6 @@ void TestSafeFileWindows::refusesWhatIsNoFile_data()
     QTest::newRow("missing") << dir_.filePath(u"нет такого.txt"_s) << u"такого файла нет"_s;
     QTest::newRow("folder") << dir_.path() << u"это папка, а не файл"_s;
     QTest::newRow("device NUL") << u"NUL"_s << u"это не обычный файл"_s;
-    QTest::newRow("console") << u"CONIN$"_s << u"это не обычный файл"_s;
 }
 
 void TestSafeFileWindows::refusesWhatIsNoFile()

@@ -36,8 +36,10 @@ def unix(env, windows_path):
 
 
 def registered(env):
-    result = subprocess.run([WINE, "reg", "query", KEY, "/v", "DisplayName"], env=env, capture_output=True)
-    return result.returncode == 0 and "Итоговый тест" in result.stdout.decode("utf-8", "replace")
+    """The entry of «Установка и удаление программ», by its install folder:
+    reg.exe prints Cyrillic in the console's code page, unreadable here."""
+    result = subprocess.run([WINE, "reg", "query", KEY, "/v", "InstallLocation"], env=env, capture_output=True)
+    return result.returncode == 0 and r"C:\Program Files\itogtest" in result.stdout.decode("ascii", "replace")
 
 
 def quiz_starts_from_menu(env):

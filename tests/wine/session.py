@@ -42,6 +42,12 @@ def make_prefix(env, prefix):
     os.makedirs(fonts, exist_ok=True)
     for font in FONTS:
         shutil.copy(font, fonts)
+    # Windows' dialog face (Tahoma behind "MS Shell Dlg") is what Qt takes for
+    # every widget the forms do not set; Linux draws those in DejaVu Sans.
+    key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
+    for face in ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma"):
+        subprocess.run([WINE, "reg", "add", key, "/v", face, "/d", "DejaVu Sans", "/f"], env=env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
 def main():

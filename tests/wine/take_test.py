@@ -89,11 +89,16 @@ def wait_window(title, seconds=60):
 
 
 def client_geometry(window):
-    """The window's client area on the screen: Wine's X window under a
-    window manager that draws the frame."""
-    out = xdotool("getwindowgeometry", "--shell", window)
-    values = dict(line.split("=", 1) for line in out.split())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """The window's client area on the screen: Wine's X window, under a
+    window manager that draws the frame (xdotool's position of a reparented
+    window is off by the frame, xwininfo's is not)."""
+    out = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True, text=True).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
 
 
 def frame_shot(window, path):
@@ -150,7 +155,7 @@ def ocr(path, crop):
     big = path + ".big.png"
     x, y, w, h = crop
     subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-colorspace", "Gray",
-                    "-resize", "400%", big], check=True)
+                    "-bordercolor", "white", "-border", "8", "-resize", "400%", big], check=True)
     out = subprocess.run(["tesseract", big, "-", "-l", "rus", "--psm", "6"], check=True, capture_output=True,
                          text=True).stdout
     return [" ".join(line.split()) for line in out.splitlines() if line.strip()]
@@ -176,9 +181,8 @@ def take_test(root, dist, shots, workdir, env):
         instr = wait_window("Инструкция к тесту")
         time.sleep(1)
         frame_shot(instr, os.path.join(shots, "wine-instructions.png"))
-        xdotool("windowactivate", "--sync", instr)
-        ix, iy, _, _ = client_geometry(instr)
-        click((ix, iy), (720, 5520), (4815, 615))
+        # The window opens with the focus on its one button.
+        xdotool("key", "space")
         test = wait_window("Тест")
         time.sleep(1)
         xdotool("windowactivate", "--sync", test)
@@ -226,7 +230,8 @@ def take_test(root, dist, shots, workdir, env):
         print("wine take_test: card: 10 red squares and 10 blue crosses where they belong", flush=True)
 
         sx, sy, sw, sh = (v // TWIPS for v in STRIP)
-        lines = ocr(shot, (origin[0] + sx, origin[1] + sy, sw, sh))
+        # Inside the strip's one-pixel border, which the first letter touches.
+        lines = ocr(shot, (origin[0] + sx + 1, origin[1] + sy + 1, sw - 2, sh - 2))
         print("wine take_test: the strip reads %r" % lines, flush=True)
         if lines[-2:] != [NAME, RESULT]:
             fail("the strip reads %r, want the name and %r" % (lines, RESULT))

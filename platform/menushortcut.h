@@ -1,0 +1,58 @@
+#pragma once
+
+// A menu item of the desktop that starts a program in a working folder: made,
+// read back and removed, for this account or for every account. What the item
+// is made of (a desktop entry here, a shortcut file elsewhere) is the operating
+// system's affair; callers see only these names and Russian reasons.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+struct MenuShortcut
+{
+    QString id;             // stands for the item: Latin letters, digits and "-"; one item per id
+    QString name;           // what the menu shows where Russian is not the language
+    QString localName;      // what it shows in Russian
+    QString comment;
+    QString localComment;
+    QString program;        // absolute path of the program started, with no arguments
+    QString workingFolder;  // the folder it starts in
+    QString icon;           // an icon theme name
+    QStringList categories;
+};
+
+// Why text cannot be a name, comment or folder of an item (a line break or
+// other control character, text that came in wrongly encoded); empty when it can.
+QString shortcutTextRefusal(const QString &text);
+// Why program cannot be what an item starts; empty when it can.
+QString shortcutProgramRefusal(const QString &program);
+
+// Where the items live: this account's own folder, or the machine's for everyone.
+QString menuShortcutFolder(bool allUsers);
+QString menuShortcutPath(const QString &id, bool allUsers);
+// Whether this process may make items for every account.
+bool mayMakeShortcutsForAllUsers();
+
+// The bytes of the item's file.
+QByteArray menuShortcutText(const MenuShortcut &shortcut);
+
+struct ShortcutChange
+{
+    bool ok = false;
+    bool replaced = false;  // made: one of that id was there before; removed: one was there
+    QString path;           // the item's file
+    QString reason;         // empty when ok
+};
+
+// Makes the item, replacing one of the same id; it is whole or not there at all.
+// An item for all accounts is readable by every account.
+ShortcutChange writeMenuShortcut(const MenuShortcut &shortcut, bool allUsers);
+// Takes the item of id away; ok, with replaced false, when there was none.
+ShortcutChange removeMenuShortcut(const QString &id, bool allUsers);
+// The items whose id starts with idPrefix, as read back from their files.
+QList<MenuShortcut> menuShortcuts(const QString &idPrefix, bool allUsers);
+
+}  // namespace platform
