@@ -1,9 +1,9 @@
 // Menu items as shortcut files (.lnk) in the Start menu's Programs folder,
 // in the folder «Итоговый тест» beside the installer's own shortcuts. The
 // menu shows a shortcut by its file name, so the file is named by the item's
-// Russian name; its id and that name travel inside the shortcut as
-// properties (the application id and the title), which is how an item is
-// found again.
+// Russian name; its id ends the shortcut's comment, in brackets, which is how
+// an item is found again (the comment is kept by every shell that reads
+// shortcuts, Wine's too, which keeps no property store).
 
 #include "menushortcut.h"
 
@@ -11,10 +11,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <windows.h>
 #include <objbase.h>
-#include <propsys.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -22,10 +22,6 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 namespace {
-
-// System.AppUserModel.ID and System.Title.
-const PROPERTYKEY kAppIdKey = {{0x9F4C2855, 0x9F79, 0x4B39, {0xA8, 0xD0, 0xE1, 0xD4, 0x2D, 0xE1, 0xD5, 0xF3}}, 5};
-const PROPERTYKEY kTitleKey = {{0xF29F85E0, 0x4FF9, 0x1068, {0xAB, 0x91, 0x08, 0x00, 0x2B, 0x27, 0xB3, 0xD9}}, 2};
 
 const QString kMenuFolder = u"Итоговый тест"_s;
 
@@ -101,30 +97,20 @@ QString fileNameFor(const QString &name)
     return file.isEmpty() ? u"_"_s : file;
 }
 
-HRESULT setString(IPropertyStore *store, const PROPERTYKEY &key, const QString &value)
+// The comment with the id after it: "… для класса 9А [itogtest-9a-0123456789ab]".
+QString commentWithId(const MenuShortcut &s)
 {
-    PROPVARIANT v;
-    ::PropVariantInit(&v);
-    v.vt = VT_LPWSTR;
-    const auto bytes = std::size_t(value.size() + 1) * sizeof(wchar_t);
-    v.pwszVal = static_cast<PWSTR>(::CoTaskMemAlloc(bytes));
-    if (!v.pwszVal)
-        return E_OUTOFMEMORY;
-    std::memcpy(v.pwszVal, wide(value), bytes);
-    const HRESULT hr = store->SetValue(key, v);
-    ::PropVariantClear(&v);
-    return hr;
+    return s.localComment + u" ["_s + s.id + u']';
 }
 
-QString getString(IPropertyStore *store, const PROPERTYKEY &key)
+// A menu name from a file name: its name less ".lnk" and a " (2)" of a second
+// item with the same name.
+QString nameOfFile(const QString &fileName)
 {
-    PROPVARIANT v;
-    ::PropVariantInit(&v);
-    QString value;
-    if (SUCCEEDED(store->GetValue(key, &v)) && v.vt == VT_LPWSTR && v.pwszVal)
-        value = fromWide(v.pwszVal);
-    ::PropVariantClear(&v);
-    return value;
+    QString name = fileName.chopped(4);
+    static const QRegularExpression number(u" \\([0-9]+\\)$"_s);
+    name.remove(number);
+    return name;
 }
 
 // A shortcut read back from its file; an empty id when it is none of ours.
@@ -144,13 +130,17 @@ MenuShortcut load(const QString &path)
     if (SUCCEEDED(link->GetWorkingDirectory(buffer, int(std::size(buffer)))))
         s.workingFolder = QDir::fromNativeSeparators(fromWide(buffer));
     buffer[0] = 0;
-    if (SUCCEEDED(link->GetDescription(buffer, int(std::size(buffer)))))
-        s.localComment = fromWide(buffer);
-    Com<IPropertyStore> store;
-    if (SUCCEEDED(link->QueryInterface(IID_IPropertyStore, store.out()))) {
-        s.id = getString(store.p, kAppIdKey);
-        s.localName = getString(store.p, kTitleKey);
+    if (SUCCEEDED(link->GetDescription(buffer, int(std::size(buffer))))) {
+        const QString comment = fromWide(buffer);
+        const qsizetype open = comment.lastIndexOf(u" ["_s);
+        if (open >= 0 && comment.endsWith(u']')) {
+            s.localComment = comment.first(open);
+            s.id = comment.sliced(open + 2).chopped(1);
+        } else {
+            s.localComment = comment;
+        }
     }
+    s.localName = nameOfFile(QFileInfo(path).fileName());
     return s;
 }
 
@@ -243,18 +233,9 @@ ShortcutChange writeMenuShortcut(const MenuShortcut &shortcut, bool allUsers)
     if (SUCCEEDED(hr))
         hr = link->SetWorkingDirectory(native(shortcut.workingFolder).c_str());
     if (SUCCEEDED(hr))
-        hr = link->SetDescription(wide(shortcut.localComment));
+        hr = link->SetDescription(wide(commentWithId(shortcut)));
     if (SUCCEEDED(hr))
         hr = link->SetIconLocation(native(shortcut.program).c_str(), 0);
-    Com<IPropertyStore> store;
-    if (SUCCEEDED(hr))
-        hr = link->QueryInterface(IID_IPropertyStore, store.out());
-    if (SUCCEEDED(hr))
-        hr = setString(store.p, kAppIdKey, shortcut.id);
-    if (SUCCEEDED(hr))
-        hr = setString(store.p, kTitleKey, shortcut.localName);
-    if (SUCCEEDED(hr))
-        hr = store->Commit();
     // Saved beside and moved over, so the item is whole or not there.
     const QString temporary = folder + u"/~"_s + shortcut.id + u".lnk"_s;
     Com<IPersistFile> file;

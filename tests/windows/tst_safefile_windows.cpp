@@ -21,6 +21,8 @@ private slots:
     void readsThroughCyrillicPathWithSpaces();
     void refusesPipeWithoutWaiting();
     void refusesFileAnotherProgramWrites();
+    void writesAndReplacesWholeFiles();
+    void writeIntoMissingFolderNamesIt();
 
 private:
     QTemporaryDir dir_;
@@ -103,6 +105,32 @@ void TestSafeFileWindows::refusesFileAnotherProgramWrites()
     QCOMPARE(why, u"файл занят другой программой"_s);
     // Once the writer is gone the file opens.
     QVERIFY2(platform::openRegularFile(file, path, &why), qPrintable(why));
+}
+
+void TestSafeFileWindows::writesAndReplacesWholeFiles()
+{
+    const QString folder = dir_.filePath(u"Мои тесты/9Б"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/q.txt"_s;
+    const QByteArray first(4560, 'a');
+    const QByteArray second("\xC2\xEE\xEF\xF0\xEE\xF1", 6);
+    for (const QByteArray &bytes : {first, second}) {
+        const platform::FileWrite written = platform::writeWholeFile(QDir::toNativeSeparators(path), bytes);
+        QVERIFY2(written.ok, qPrintable(written.reason));
+        const platform::FileRead read = platform::readRegularFile(path, 10000);
+        QVERIFY2(read.ok, qPrintable(read.reason));
+        QCOMPARE(read.bytes, bytes);
+        // Nothing is left beside it: the new bytes' file took the old one's place.
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"q.txt"_s});
+    }
+}
+
+void TestSafeFileWindows::writeIntoMissingFolderNamesIt()
+{
+    const QString folder = dir_.filePath(u"нет такой папки"_s);
+    const platform::FileWrite written = platform::writeWholeFile(folder + u"/q.txt"_s, "x");
+    QVERIFY(!written.ok);
+    QCOMPARE(written.reason, u"нет папки «"_s + QDir::toNativeSeparators(folder) + u"»"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSafeFileWindows)

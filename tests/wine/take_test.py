@@ -15,6 +15,7 @@ are left in SHOTS (wine-*.png).
 Usage: take_test.py ROOT DIST SHOTS"""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -47,6 +48,11 @@ MAGENTA = (255, 0, 255)
 def fail(message):
     print("wine take_test: " + message, file=sys.stderr)
     sys.exit(1)
+
+
+def windows_path(path):
+    """A Linux path as Wine's drive Z: shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
 def xdotool(*args):
@@ -263,6 +269,56 @@ def check_tool(dist, workdir, env):
              % (result.returncode, text, result.stderr.decode("utf-8", "replace")))
 
 
+def class_shortcut(dist, workdir, env):
+    """itogtest-qfile launcher makes a real .lnk in the Start menu that starts
+    the quiz in the class's folder; --remove takes it away."""
+    tool = os.path.join(dist, "itogtest-qfile.exe")
+    folder = "C:\\users\\Учитель\\Документы\\8А класс"
+    made = subprocess.run([WINE, tool, "launcher", folder, "8А"], cwd=workdir, env=env, capture_output=True)
+    said = made.stdout.decode("utf-8", "replace") + made.stderr.decode("utf-8", "replace")
+    print("wine take_test: launcher → %d: %s" % (made.returncode, said.strip()), flush=True)
+    menu = subprocess.run(["winepath", "-u", "C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"
+                           "\\Programs\\Итоговый тест" % os.environ.get("USER", "root")],
+                          env=env, capture_output=True, text=True, check=True).stdout.strip()
+    link = os.path.join(menu, "Итоговый тест — 8А.lnk")
+    if made.returncode != 0 or not os.path.isfile(link):
+        fail("no shortcut %s after the launcher command (status %d)" % (link, made.returncode))
+    with open(link, "rb") as f:
+        if f.read(4) != b"L\0\0\0":
+            fail("%s is no shell link" % link)
+    # The shortcut, started as Explorer starts it, opens the quiz in the folder.
+    subprocess.Popen([WINE, "start", "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"
+                      "\\Programs\\Итоговый тест\\Итоговый тест — 8А.lnk"], env=env)
+    wait_window("Регистрация")
+    subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=env)
+    again = subprocess.run([WINE, tool, "launcher", folder, "8А"], cwd=workdir, env=env, capture_output=True)
+    if again.returncode != 0 or "заменён" not in again.stdout.decode("utf-8", "replace"):
+        fail("making the same shortcut again did not replace it: %r" % again.stdout.decode("utf-8", "replace"))
+    gone = subprocess.run([WINE, tool, "launcher", "--remove", folder, "8А"], cwd=workdir, env=env,
+                          capture_output=True)
+    print("wine take_test: launcher --remove → %d: %s"
+          % (gone.returncode, gone.stdout.decode("utf-8", "replace").strip()), flush=True)
+    if gone.returncode != 0 or os.path.exists(link):
+        fail("--remove left %s" % link)
+    print("wine take_test: the class shortcut started the quiz in its folder and was removed", flush=True)
+
+
+def check_console(dist, workdir, env):
+    """In a console set to code page 866, as a Russian Windows has it, the
+    tool's Russian reaches the screen whole: it writes the console UTF-16,
+    not bytes the code page would misread. Wine's console draws on a
+    terminal, here a pseudo-terminal of script(1), in UTF-8."""
+    tool = windows_path(os.path.join(dist, "itogtest-qfile.exe"))
+    command = "%s cmd /c 'chcp 866 >nul & %s check q.txt'" % (WINE, tool)
+    shown = subprocess.run(["script", "-qec", command, "/dev/null"], cwd=workdir, env=env, capture_output=True,
+                           timeout=120).stdout.decode("utf-8", "replace")
+    shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown)
+    if "q.txt: в порядке — 10 вопросов" not in shown:
+        fail("the console of code page 866 shows %r" % shown[-300:])
+    print("wine take_test: a console of code page 866 shows «q.txt: в порядке — 10 вопросов»", flush=True)
+
+
 def main():
     root, dist, shots = sys.argv[1], sys.argv[2], sys.argv[3]
     env = dict(os.environ)
@@ -272,6 +328,8 @@ def main():
     os.makedirs(workdir)
     shutil.copy(os.path.join(root, "sample", "q.txt"), os.path.join(workdir, "q.txt"))
     check_tool(dist, workdir, env)
+    check_console(dist, workdir, env)
+    class_shortcut(dist, workdir, env)
     take_test(root, dist, shots, workdir, env)
     editor_shot(dist, shots, workdir, env)
     print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
