@@ -87,6 +87,30 @@ bool mayMakeShortcutsForAllUsers()
     return ::geteuid() == 0;
 }
 
+QString allUsersAccount()
+{
+    return u"root"_s;
+}
+
+QString menuShortcutHelp(ShortcutHelp part)
+{
+    switch (part) {
+    case ShortcutHelp::Where:
+        return u"Ярлык пишется в\n"
+               u"~/.local/share/applications (или $XDG_DATA_HOME/applications) и виден только этой\n"
+               u"учётной записи; права root не нужны. Повторный запуск для той же папки и того же\n"
+               u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"_s;
+    case ShortcutHelp::AllUsersOption:
+        return u"  --all-users  ярлык для всех учётных записей, в /usr/local/share/applications;\n"
+               u"               только от имени root (через sudo)\n"_s;
+    case ShortcutHelp::Example:
+        return u"  itogtest-qfile launcher ~/тесты/9А 9А\n"_s;
+    case ShortcutHelp::AllUsersRights:
+        return u"только от имени root, например: sudo itogtest-qfile launcher --all-users …\n"_s;
+    }
+    return {};
+}
+
 QByteArray menuShortcutText(const MenuShortcut &s)
 {
     const QStringList lines = {

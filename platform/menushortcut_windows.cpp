@@ -198,6 +198,30 @@ bool mayMakeShortcutsForAllUsers()
     return member != FALSE;
 }
 
+QString allUsersAccount()
+{
+    return u"администратор"_s;
+}
+
+QString menuShortcutHelp(ShortcutHelp part)
+{
+    switch (part) {
+    case ShortcutHelp::Where:
+        return u"Ярлык пишется в\n"
+               u"меню «Пуск» этой учётной записи, в папку «Итоговый тест», и виден только ей;\n"
+               u"права администратора не нужны. Повторный запуск для той же папки и того же\n"
+               u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"_s;
+    case ShortcutHelp::AllUsersOption:
+        return u"  --all-users  ярлык в меню «Пуск» всех учётных записей; только в командной\n"
+               u"               строке, запущенной от имени администратора\n"_s;
+    case ShortcutHelp::Example:
+        return u"  itogtest-qfile launcher \"C:\\Users\\Учитель\\Документы\\9А\" 9А\n"_s;
+    case ShortcutHelp::AllUsersRights:
+        return u"только в командной строке, запущенной от имени администратора\n"_s;
+    }
+    return {};
+}
+
 QByteArray menuShortcutText(const MenuShortcut &shortcut)
 {
     // What the shortcut holds, as text: the bytes of a .lnk are the shell's.

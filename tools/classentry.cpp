@@ -111,7 +111,8 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     if (const QString why = namesRefusal(folder, className, u"записан"_s); !why.isEmpty())
         return failure(why);
     if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей делает только root; ярлык не записан."_s);
+        return failure(u"ярлык для всех учётных записей делает только "_s + platform::allUsersAccount()
+                       + u"; ярлык не записан."_s);
 
     // The class gets the questions only if the quiz can read them all.
     if (!QFileInfo(folder).isDir())
@@ -159,7 +160,8 @@ Result removeClassEntry(const QString &folder, const QString &className, bool al
     if (const QString why = namesRefusal(folder, className, u"удалён"_s); !why.isEmpty())
         return failure(why);
     if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей убирает только root; ярлык не удалён."_s);
+        return failure(u"ярлык для всех учётных записей убирает только "_s + platform::allUsersAccount()
+                       + u"; ярлык не удалён."_s);
     const platform::ShortcutChange removed = platform::removeMenuShortcut(entryId(folder, className), allUsers);
     Result result;
     result.path = removed.path;
