@@ -13,7 +13,6 @@ RequestExecutionLevel highest
 
 !include MUI2.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 !define NAME "Итоговый тест"
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\itogtest"
