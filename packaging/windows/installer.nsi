@@ -4,7 +4,7 @@
 ; into %LOCALAPPDATA%\Programs\itogtest with the questions in
 ; Documents\itogtest\q.txt. /S installs silently. The questions are the
 ; teacher's: an upgrade or an uninstall leaves q.txt where it is.
-; makensis -DVERSION=1.0 -DDIST=<portable folder> -DOUTFILE=<setup.exe> installer.nsi
+; makensis -DVERSION=1.0 -DDIST=<portable folder> -DICON=<itogtest.ico> -DOUTFILE=<setup.exe> installer.nsi
 
 Unicode true
 Target amd64-unicode
@@ -27,6 +27,8 @@ ShowUninstDetails show
 Var Questions
 
 !define MUI_ABORTWARNING
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\itogtest.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить тест"
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\teacher-guide.html"
