@@ -287,8 +287,9 @@ def class_shortcut(dist, workdir, env):
         if f.read(4) != b"L\0\0\0":
             fail("%s is no shell link" % link)
     # The shortcut, started as Explorer starts it, opens the quiz in the folder.
-    subprocess.Popen([WINE, "start", "C:\\users\\root\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu"
-                      "\\Programs\\Итоговый тест\\Итоговый тест — 8А.lnk"], env=env)
+    windows_link = subprocess.run(["winepath", "-w", link], env=env, capture_output=True, text=True,
+                                  check=True).stdout.strip()
+    subprocess.Popen([WINE, "start", windows_link], env=env)
     wait_window("Регистрация")
     subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
     subprocess.run(["wineserver", "-w"], env=env)
@@ -301,7 +302,20 @@ def class_shortcut(dist, workdir, env):
           % (gone.returncode, gone.stdout.decode("utf-8", "replace").strip()), flush=True)
     if gone.returncode != 0 or os.path.exists(link):
         fail("--remove left %s" % link)
-    print("wine take_test: the class shortcut started the quiz in its folder and was removed", flush=True)
+    # For every account: Wine's user is an administrator, so it may.
+    every = subprocess.run([WINE, tool, "launcher", "--all-users", folder, "8А"], cwd=workdir, env=env,
+                           capture_output=True)
+    common = subprocess.run(["winepath", "-u", "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs"
+                             "\\Итоговый тест\\Итоговый тест — 8А.lnk"], env=env, capture_output=True, text=True,
+                            check=True).stdout.strip()
+    if every.returncode != 0 or not os.path.isfile(common):
+        fail("--all-users made no %s (status %d)" % (common, every.returncode))
+    subprocess.run([WINE, tool, "launcher", "--remove", "--all-users", folder, "8А"], cwd=workdir, env=env,
+                   capture_output=True, check=True)
+    if os.path.exists(common):
+        fail("--remove --all-users left %s" % common)
+    print("wine take_test: the class shortcut started the quiz in its folder and was removed; "
+          "the same for all users", flush=True)
 
 
 def check_console(dist, workdir, env):
