@@ -10,8 +10,8 @@
 # its program in the questions folder (its Path key). The teacher changes that
 # file, so it lives with the configuration: /etc/itogtest when the prefix is
 # /usr or / (the Debian package), else PREFIX/etc/itogtest; an absolute
-# CMAKE_INSTALL_SYSCONFDIR is taken as it is. The sample texts go with the
-# documentation, as examples.
+# CMAKE_INSTALL_SYSCONFDIR is taken as it is; a q.txt already there is never
+# replaced. The sample texts go with the documentation, as examples.
 include(GNUInstallDirs)
 
 function(itog_collect_programs dir out)
@@ -111,8 +111,15 @@ install(CODE [[
     # installs of one build side by side do not take each other's.
     string(MD5 itog_key "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
     set(itog_out "${itog_out}/${itog_key}")
-    file(INSTALL DESTINATION "${ITOG_QUESTIONS_DIR}" TYPE FILE FILES "${itog_sample}"
-         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    # The sample only where there are no questions yet: a q.txt there is the
+    # teacher's, and a reinstall keeps it.
+    set(itog_questions "$ENV{DESTDIR}${ITOG_QUESTIONS_DIR}/q.txt")
+    if(EXISTS "${itog_questions}" OR IS_SYMLINK "${itog_questions}")
+        message(STATUS "Kept: ${itog_questions}")
+    else()
+        file(INSTALL DESTINATION "${ITOG_QUESTIONS_DIR}" TYPE FILE FILES "${itog_sample}"
+             PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    endif()
     # Every backslash of a value is doubled, as in any string value of the file.
     string(REPLACE "\\" "\\\\" ITOG_QUESTIONS_DIR "${ITOG_QUESTIONS_DIR}")
     foreach(program IN LISTS itog_launchers)

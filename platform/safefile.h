@@ -36,7 +36,17 @@ struct FileWrite
 // Replaces the file at path by bytes. Afterwards the file holds either all of
 // bytes, checked after they were flushed to the disk, or exactly what it held
 // before; ok says which. An existing file keeps its owner, group, mode and ACL;
-// a new one gets newMode less the umask.
+// a new one gets newMode less the umask. A symbolic link stays a link and the
+// file it points to is written. A file the writer may not write is refused,
+// even where its folder would let it be replaced.
+//
+// The bytes go to a new file in the same folder, which takes the old file's
+// owner, group, ACL and mode and then its name in one rename. Where that new
+// file cannot take them over (only root may give a file to another owner) or
+// cannot be made (a folder closed to the writer, a file open to it), the file
+// is written in place instead, after a verified copy of its old bytes in the
+// temporary folder; a failed write puts the old bytes back, and the reason
+// names the copy if even that fails.
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);

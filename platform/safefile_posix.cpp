@@ -202,7 +202,8 @@ Outcome replaceByRename(const QString &target, const QString &folder, const QByt
     if (temp.fd < 0) {
         const int e = errno;
         // A folder the saver cannot write to may still hold a file it can.
-        if (old && (e == EACCES || e == EPERM) && ::access(QFile::encodeName(target).constData(), W_OK) == 0)
+        if (old && (e == EACCES || e == EPERM)
+            && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) == 0)
             return Outcome::InPlace;
         reason = detail::writeReason(e, folder);
         return Outcome::Failed;
@@ -361,7 +362,7 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     }
     // A file the saver may not write stays as it is, even where the folder
     // would let a rename replace it.
-    if (existed && ::access(name.constData(), W_OK) != 0) {
+    if (existed && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
         result.reason = errno == EROFS ? systemReason(EROFS) : u"нет прав на запись в файл"_s;
         return result;
     }

@@ -4,7 +4,8 @@
 # holds the sample q.txt; the editor's starting the installed editor on the
 # file given), the icon at every size and as SVG, the software centre's
 # metadata, the licence, the sample questions among the examples, and the
-# installed question tool checking the sample without a display.
+# installed question tool checking the sample without a display; and a second
+# install that keeps a q.txt the teacher changed.
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DPREFIX=... [-DVALIDATE=desktop-file-validate] -P install_check.cmake
 
 set(failures 0)
@@ -142,6 +143,24 @@ if(VALIDATE)
     endforeach()
 else()
     message(STATUS "desktop-file-validate not found: the launcher's syntax is not checked")
+endif()
+
+# A second install over the first, after the teacher changed the questions:
+# the changed q.txt stays, the rest is installed again.
+set(questions "${PREFIX}/etc/itogtest/q.txt")
+file(READ "${questions}" sample_bytes HEX)
+file(APPEND "${questions}" "the teacher's change")
+file(READ "${questions}" changed_bytes HEX)
+file(REMOVE "${PREFIX}/bin/itogtest-qfile")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(READ "${questions}" after_bytes HEX)
+if(NOT status EQUAL 0)
+    fail("the second cmake --install failed (${status}):\n${out}")
+elseif(NOT after_bytes STREQUAL changed_bytes OR after_bytes STREQUAL sample_bytes)
+    fail("the second install replaced the changed ${questions}")
+elseif(NOT EXISTS "${PREFIX}/bin/itogtest-qfile")
+    fail("the second install did not install bin/itogtest-qfile again")
 endif()
 
 if(failures GREATER 0)

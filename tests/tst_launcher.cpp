@@ -2,11 +2,13 @@
 // test's own, read back as a desktop reads it.
 
 #include "qfixture.h"
+#include "tools/classentry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -277,6 +279,55 @@ private Q_SLOTS:
         const QStringList lines = said().split(u'\n');
         QCOMPARE(lines.value(0), QDir(questions).canonicalPath());
         QCOMPARE(lines.value(1), bin + u"/itogtest"_s);
+    }
+
+    // The editor's way in: entries made by the tool are listed with folder and
+    // class, a file of the same prefix that no folder and class give is not,
+    // and what the library makes or removes the tool sees, and the reverse.
+    void libraryListsMakesAndRemoves()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_DATA_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("HOME", oldHome); });
+        const QString a = questionsFolder(home.path() + u"/8А"_s);
+        const QString b = questionsFolder(home.path() + u"/8Б"_s);
+        QCOMPARE(launcher({a, u"8А"_s}, home.path()).status, 0);
+        const QString apps = home.path() + u"/.local/share/applications"_s;
+        writeFile(apps + u"/itogtest-stray.desktop"_s, "[Desktop Entry]\nName[ru]=Итоговый тест — 5В\nPath=/tmp\n");
+
+        const classentry::Result made = classentry::makeClassEntry(b, u"8Б"_s, false);
+        QVERIFY2(made.ok(), qPrintable(made.message));
+        QVERIFY2(made.message.startsWith(u"Ярлык «Итоговый тест — 8Б» записан: "_s), qPrintable(made.message));
+        QCOMPARE(value(made.path, u"Path"_s), b);
+
+        const auto mine = [] {
+            QStringList listed;
+            for (const classentry::Entry &e : classentry::classEntries()) {
+                if (!e.allUsers)
+                    listed << e.className + u" @ "_s + e.folder;
+            }
+            listed.sort();
+            return listed;
+        };
+        QCOMPARE(mine(), (QStringList{u"8А @ "_s + a, u"8Б @ "_s + b}));
+
+        const classentry::Result removed = classentry::removeClassEntry(a, u"8А"_s, false);
+        QVERIFY2(removed.ok() && removed.replaced, qPrintable(removed.message));
+        QCOMPARE(mine(), QStringList{u"8Б @ "_s + b});
+        const Run again = launcher({u"--remove"_s, a, u"8А"_s}, home.path());
+        QVERIFY2(again.out.contains(u"убирать нечего"_s), qPrintable(again.out));
+
+        // A q.txt with problems: nothing made, the problems in the message.
+        writeFile(a + u"/q.txt"_s, fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)).left(4000));
+        const classentry::Result refused = classentry::makeClassEntry(a, u"8А"_s, false);
+        QCOMPARE(refused.status, classentry::Status::Problems);
+        QVERIFY2(refused.message.contains(u"длина файла 4000 байт"_s)
+                     && refused.message.endsWith(u"Ярлык не записан: сначала исправьте q.txt."_s),
+                 qPrintable(refused.message));
+        QCOMPARE(mine(), QStringList{u"8Б @ "_s + b});
     }
 };
 

@@ -327,7 +327,11 @@ private Q_SLOTS:
         QTest::newRow("marked space counts") << with(lineOf(3, 4), u"Г) ␣"_s + QString(u'ж').repeated(50))
                                              << lineOf(3, 4) << u"51 символ, а в поле 50"_s;
         QTest::newRow("not in code page") << with(lineOf(4, 2), u"Б) x² = 4"_s)
-                                          << lineOf(4, 2) << u"«²» (U+00B2) в позиции 5"_s;
+                                          << lineOf(4, 2) << u"«²» (U+00B2) в позиции 5 — такого символа нет в кодовой странице 1251; замените «²» (U+00B2) на «^2»"_s;
+        QTest::newRow("not in code page, each its own advice")
+            << with(lineOf(4, 2), u"Б) a − b ≤ √c ☃"_s) << lineOf(4, 2)
+            << u"замените «−» (U+2212) на «-», «≤» (U+2264) на «<=», «√» (U+221A) на «корень из », а остальное обычными "
+               u"буквами, цифрами или знаками"_s;
         QTest::newRow("outside the plane") << with(lineOf(4, 0), u"Вопрос: 😀 и √?"_s)
                                            << lineOf(4, 0) << u"«😀» (U+1F600) в позиции 9, «√» (U+221A) в позиции 13"_s;
         QTest::newRow("raw tab inside") << with(lineOf(5, 3), u"В) a\tb"_s)
@@ -794,6 +798,153 @@ private Q_SLOTS:
             letters += platform::cp1251::toUnicode(static_cast<unsigned char>(committed[n * 456 + 455]));
         for (const QChar letter : u"АБВГ"_s)
             QVERIFY2(letters.contains(letter), qPrintable(letters));
+    }
+
+    // A % in a file name is a character of the name and nothing more: every
+    // message shows the name as it is, and the numbers where they belong.
+    void percentInFileNames_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("line");  // the start of a line of the output
+        QTest::newRow("build") << QStringList{u"build"_s, u"%1.txt"_s, u"-o"_s, u"q%1.txt"_s} << 0
+                               << u"Записан «q%1.txt»: 10 вопросов, 4560 байт."_s;
+        QTest::newRow("build refused") << QStringList{u"build"_s, u"%2%1.txt"_s, u"-o"_s, u"q%1.txt"_s} << 1
+                                       << u"Файл «q%1.txt» не записан и не изменён: 1 ошибка."_s;
+        QTest::newRow("build refused, the line") << QStringList{u"build"_s, u"%2%1.txt"_s, u"-o"_s, u"q%1.txt"_s}
+                                                 << 1 << u"%2%1.txt, строка 6: буква ответа"_s;
+        QTest::newRow("check") << QStringList{u"check"_s, u"q%1%2.txt"_s} << 0
+                               << u"q%1%2.txt: в порядке — 10 вопросов, 4560 байт."_s;
+        QTest::newRow("check short") << QStringList{u"check"_s, u"%1%2.txt"_s} << 1 << u"%1%2.txt: 3 проблемы:"_s;
+        QTest::newRow("check missing") << QStringList{u"check"_s, u"%1нет.txt"_s} << 2
+                                       << u"itogtest-qfile: не удаётся прочитать «%1нет.txt»: такого файла нет"_s;
+        QTest::newRow("launcher") << QStringList{u"launcher"_s, u"%1 класс"_s, u"%1"_s} << 0
+                                  << u"Ярлык «Итоговый тест — %1» записан: "_s;
+    }
+
+    void percentInFileNames()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"%1.txt"_s), utf8(numberedLines(u"АБВГАБВГАБ"_s)));
+        writeFile(dir.filePath(u"%2%1.txt"_s), utf8(numberedLines(u"ДБВГАБВГАБ"_s)));
+        writeFile(dir.filePath(u"q%1%2.txt"_s), tenNumbered());
+        writeFile(dir.filePath(u"%1%2.txt"_s), tenNumbered().left(4559));
+        QVERIFY(QDir(dir.path()).mkdir(u"%1 класс"_s));
+        writeFile(dir.filePath(u"%1 класс/q.txt"_s), tenNumbered());
+        QProcessEnvironment env = testEnvironment();
+        env.insert(u"HOME"_s, dir.path());
+        env.remove(u"XDG_DATA_HOME"_s);
+        const Run run = runQfile(args, dir.path(), env);
+        QCOMPARE(run.status, status);
+        const QStringList lines = linesOf(run.out + run.err);
+        QVERIFY2(std::any_of(lines.begin(), lines.end(), [&](const QString &l) { return l.startsWith(line); }),
+                 qPrintable(lines.join(u'\n')));
+        if (args.first() == u"launcher"_s)
+            QVERIFY2(run.out.contains(u"Он запускает тест в папке «"_s + dir.filePath(u"%1 класс"_s) + u"»."_s),
+                     qPrintable(run.out));
+    }
+
+    // A line break or a tab in a field is a warning naming question and field,
+    // from check and the launcher on a q.txt that holds one and from build
+    // on a text that makes one; so is a space at the end of a field, which the
+    // record cannot keep. Warnings change neither the status nor the bytes.
+    void controlCharacterWarnings_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("warnings");  // each the end of a line of the output, in order
+        const QString breakIn3 = u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет такой "
+                                 u"текст не одной строкой, а со сдвигом или обрезанным; замените его пробелом"_s;
+        const QString tabIn7 = u"вопрос 7, текст вопроса: знак табуляции (U+0009) в позиции 7"_s;
+        QTest::newRow("check") << QStringList{u"check"_s, u"q.txt"_s}
+                               << QStringList{u"  внимание: "_s + breakIn3, u"  внимание: "_s + tabIn7};
+        QTest::newRow("launcher") << QStringList{u"launcher"_s, u"класс"_s, u"9А"_s}
+                                  << QStringList{u"  внимание: "_s + breakIn3, u"  внимание: "_s + tabIn7};
+        QTest::newRow("build of its dump")
+            << QStringList{u"build"_s, u"dumped.txt"_s, u"-o"_s, u"again.txt"_s}
+            << QStringList{u"dumped.txt, строка {␊}: внимание: вариант «Б»: перевод строки (U+000A) в позиции 4"_s,
+                           u"dumped.txt, строка {␉}: внимание: текст вопроса: знак табуляции (U+0009) в позиции 7"_s};
+        QTest::newRow("build, a space at the end")
+            << QStringList{u"build"_s, u"space.txt"_s, u"-o"_s, u"again.txt"_s}
+            << QStringList{u"space.txt, строка %1: внимание: вариант «А»: пробел в конце текста не сохранится: поле "
+                           u"дополняется пробелами, и тест его не покажет"_s.arg(lineOf(2, 1))};
+    }
+
+    void controlCharacterWarnings()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QStringList, warnings);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<fixture::Question> questions = fixture::numbered(u"АБВГАБВГАБ"_s);
+        questions[2].variants[1] = u"Два\nслова"_s;
+        questions[6].tekst = u"Вопрос\t7"_s;
+        const QByteArray bytes = fixture::file(questions);
+        writeFile(dir.filePath(u"q.txt"_s), bytes);
+        QVERIFY(QDir(dir.path()).mkdir(u"класс"_s));
+        writeFile(dir.filePath(u"класс/q.txt"_s), bytes);
+        QStringList space = numberedLines(u"АБВГАБВГАБ"_s);
+        space[lineOf(2, 1) - 1] += u"␣"_s;
+        writeFile(dir.filePath(u"space.txt"_s), utf8(space));
+        const Run dumped = runQfile({u"dump"_s, u"q.txt"_s}, dir.path());
+        QCOMPARE(dumped.status, 0);
+        writeFile(dir.filePath(u"dumped.txt"_s), dumped.out.toUtf8());
+        // {␊} in a warning stands for the line of the dump that shows the mark.
+        const QStringList dumpLines = dumped.out.split(u'\n');
+        for (QString &warning : warnings) {
+            for (const QString &mark : {u"␊"_s, u"␉"_s}) {
+                const auto at = std::find_if(dumpLines.begin(), dumpLines.end(),
+                                             [&](const QString &l) { return l.contains(mark); });
+                warning.replace(u'{' + mark + u'}', QString::number(at - dumpLines.begin() + 1));
+            }
+        }
+
+        QProcessEnvironment env = testEnvironment();
+        env.insert(u"HOME"_s, dir.path());
+        env.remove(u"XDG_DATA_HOME"_s);
+        const Run run = runQfile(args, dir.path(), env);
+        QCOMPARE(run.status, 0);
+        QStringList found;
+        for (const QString &line : linesOf(run.out + run.err)) {
+            if (line.contains(u"внимание: "_s))
+                found << line;
+        }
+        QCOMPARE(found.size(), warnings.size());
+        for (qsizetype i = 0; i < warnings.size(); ++i)
+            QVERIFY2(found.at(i).startsWith(warnings.at(i)), qPrintable(found.join(u'\n')));
+        if (args.first() == u"build"_s && args.at(1) == u"dumped.txt"_s)
+            QCOMPARE(readFile(dir.filePath(u"again.txt"_s)), bytes);
+    }
+
+    // Each character the code page lacks has a replacement of its own that
+    // the code page holds; the look-alikes it holds need none.
+    void codePageReplacements_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<QString>("replacement");  // empty: the code page holds the character
+        const QList<std::pair<QString, QString>> rows = {
+            {u"²"_s, u"^2"_s}, {u"³"_s, u"^3"_s}, {u"−"_s, u"-"_s},  {u"×"_s, u"*"_s},
+            {u"÷"_s, u":"_s},  {u"≤"_s, u"<="_s}, {u"≥"_s, u">="_s}, {u"≠"_s, u"<>"_s},
+            {u"√"_s, u"корень из "_s}, {u"π"_s, u"пи"_s}, {u"—"_s, {}}, {u"–"_s, {}},
+            {u"“"_s, {}}, {u"”"_s, {}}, {u"„"_s, {}}, {u"«"_s, {}}, {u"»"_s, {}}, {u"…"_s, {}},
+            {u"°"_s, {}}, {u"±"_s, {}}, {u"№"_s, {}},
+        };
+        for (const auto &[character, replacement] : rows)
+            QTest::newRow(qPrintable(character)) << character << replacement;
+    }
+
+    void codePageReplacements()
+    {
+        QFETCH(QString, character);
+        QFETCH(QString, replacement);
+        const char32_t c = character.toUcs4().first();
+        QCOMPARE(platform::cp1251::fromUnicode(character.at(0)).has_value(), replacement.isEmpty());
+        QCOMPARE(qfile::codePageReplacement(c), replacement);
+        for (const QChar r : replacement)
+            QVERIFY(platform::cp1251::fromUnicode(r).has_value());
     }
 };
 
