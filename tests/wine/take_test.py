@@ -1,17 +1,23 @@
 #!/usr/bin/python3
-"""A whole test of the Windows quiz under Wine, checked from what the screen
-shows; then the editor's window and the question tool's check.
+"""The Windows programs under Wine, checked from what they print and what the
+screen shows.
 
-Run inside session.py (Xvfb, a window manager, a Wine prefix). The quiz starts
-in C:\\Users\\Учитель\\Документы\\8А класс with the sample q.txt, so a path
-with Cyrillic letters and spaces is the one it reads. The name is typed in
-Russian, the instructions read, the ten questions answered by mouse clicks
-(odd ones right, even ones with the next letter: 5 right) and the total
-asked for. Every fixed answer must turn its cell red on the card; after the
-total the card must show the red squares and the blue crosses where they
-belong, and the strip, read by OCR, the name and «Количество ваших
-правильных ответов 5». Screenshots of the three windows and of the editor
-are left in SHOTS (wine-*.png).
+Run inside session.py (Xvfb, a window manager, a Wine prefix). Everything
+happens in C:\\users\\Учитель\\Документы\\8А класс, holding the sample q.txt, so
+a path with Cyrillic letters and spaces is the one read:
+- itogtest-qfile.exe check q.txt says «в порядке», also in a console of code
+  page 866;
+- a class shortcut is made, started (the quiz opens in the folder), made
+  again (replaced, not doubled) and removed, then the same for all users;
+- a whole test: the name typed in Russian, the instructions, the ten
+  questions answered by mouse clicks (odd ones right, even ones with the
+  next letter: 5 right), the total. Every fixed answer must turn its cell
+  red on the card; after the total the card must show the red squares and
+  the blue crosses where they belong, and the strip, read by OCR, the name
+  and «Количество ваших правильных ответов 5»;
+- the editor opens the file.
+Screenshots of the three windows and of the editor are left in SHOTS
+(wine-*.png).
 Usage: take_test.py ROOT DIST SHOTS"""
 
 import os
@@ -250,7 +256,8 @@ def take_test(root, dist, shots, workdir, env):
 def editor_shot(dist, shots, workdir, env):
     editor = subprocess.Popen([WINE, os.path.join(dist, "itogtest-editor.exe"), "q.txt"], cwd=workdir, env=env)
     try:
-        window = wait_window(".*Редактор вопросов.*|.*q.txt.*")
+        # Its title names the file it opened.
+        window = wait_window("q.txt — Редактор вопросов")
         time.sleep(2)
         frame_shot(window, os.path.join(shots, "wine-editor.png"))
     finally:
