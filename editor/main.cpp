@@ -1,6 +1,7 @@
 // itogtest-editor [FILE]: the teacher's editor of the quiz's ten questions.
 #include "editor/editorwindow.h"
 #include "platform/commandline.h"
+#include "platform/settings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -39,6 +40,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);
+    platform::keepSettingsInUserFolder();
     // Qt's own dialogs (choosing a file) speak Russian like the rest, dates
     // included, whatever the machine's language; without Debian's
     // translations their words stay English.

@@ -2,19 +2,11 @@
 
 #include <QtGlobal>
 
-#include <cstdio>
 #include <cstring>
 
 namespace platform {
 
 namespace {
-
-void put(std::FILE *stream, const QString &text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
-    std::fflush(stream);
-}
 
 QtMessageHandler previousHandler = nullptr;
 
@@ -28,7 +20,7 @@ void dropRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, co
     if (previousHandler)
         previousHandler(type, context, message);
     else
-        put(stderr, qFormatLogMessage(type, context, message) + u'\n');
+        writeErr(qFormatLogMessage(type, context, message) + u'\n');
 }
 
 }  // namespace
@@ -58,16 +50,6 @@ std::optional<int> answerInfoOption(int argc, const char *const argv[], const QS
         return 0;
     }
     return std::nullopt;
-}
-
-void writeOut(const QString &text)
-{
-    put(stdout, text);
-}
-
-void writeErr(const QString &text)
-{
-    put(stderr, text);
 }
 
 }  // namespace platform

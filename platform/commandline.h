@@ -18,8 +18,15 @@ QString programVersion();
 std::optional<int> answerInfoOption(int argc, const char *const argv[], const QString &name,
                                     const QString &help);
 
-// Writes text to a standard stream as UTF-8, flushed.
+// Writes text to a standard stream, flushed: as UTF-8, except to a Windows
+// console, which gets it as UTF-16 and shows it in any code page.
 void writeOut(const QString &text);
 void writeErr(const QString &text);
+
+// Before the QApplication of a command-line tool that measures text: the tool
+// must work without a display and give the answer the quiz's windows would.
+// On Linux the offscreen platform, unless one is chosen; Windows' own platform
+// needs no display, and its fonts are the quiz's.
+void measureWithoutDisplay();
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "events.h"
 
+#include "commandline.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
-
-#include <cstdio>
 
 namespace platform {
 namespace {
@@ -29,8 +29,9 @@ void finish(const ProgramEnd &end)
     for (QWidget *window : windows)
         window->hide();
     if (!end.report.isEmpty()) {
-        std::fputs(qPrintable(end.report + u'\n'), stderr);
-        std::fflush(stderr);
+        // In UTF-8 (or to a Windows console), not the local code page, which
+        // on Windows may lack Cyrillic letters.
+        writeErr(end.report + u'\n');
         if (end.showDialog)
             presenter()(end.report);
     }

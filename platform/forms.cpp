@@ -2,6 +2,7 @@
 
 #include "accessibility.h"
 #include "commandline.h"
+#include "formface.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -23,13 +24,10 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 namespace {
-
-// The face every window is laid out for and every fit is measured in; the
-// package depends on the font package that brings it.
-const QString kFormFace = QStringLiteral("Liberation Sans");
-const char kFormFacePackage[] = "fonts-liberation";
 
 // The states a fixed form does not take.
 constexpr Qt::WindowStates kLarge = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -58,14 +56,15 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 QString formFace()
 {
     static const QString face = [] {
-        if (QFontDatabase::hasFamily(kFormFace))
-            return kFormFace;
+        const QStringList choices = formFaceChoices();
+        for (const QString &choice : choices)
+            if (QFontDatabase::hasFamily(choice))
+                return choice;
         const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
-        writeErr(QStringLiteral("%1: нет шрифта «%2» (пакет %3): окна и проверка длины текстов "
-                                "используют «%4», и что помещается на экране, может отличаться от "
-                                "компьютеров с этим шрифтом. Установите: sudo apt-get install %3\n")
-                     .arg(QCoreApplication::applicationName(), kFormFace,
-                          QLatin1StringView(kFormFacePackage), substitute));
+        writeErr(QCoreApplication::applicationName() + u": нет шрифта «"_s + choices.first()
+                 + u"»: окна и проверка длины текстов используют «"_s + substitute
+                 + u"», и что помещается на экране, может отличаться от компьютеров с этим шрифтом. "_s
+                 + missingFormFaceAdvice() + u'\n');
         return substitute;
     }();
     return face;

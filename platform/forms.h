@@ -17,12 +17,12 @@ class QLabel;
 
 namespace platform {
 
-// The forms' face at the given size: Liberation Sans (Arial's metrics, with
-// Cyrillic letters), the one face the windows are laid out for and the fit of
-// every text is measured in, so that what fits on one machine fits on all.
+// The forms' face at the given size: the one face the windows are laid out for
+// and the fit of every text is measured in (Liberation Sans, with Arial's
+// metrics, on Linux), so that what fits on one machine fits on all.
 QFont formFont(qreal points);
-// The face formFont gives: Liberation Sans, or, on a machine without it, the
-// machine's sans-serif face, after one warning on stderr.
+// The face formFont gives: the first of this system's form faces that the
+// machine has, else its sans-serif face, after one warning on stderr.
 QString formFace();
 
 // The font a form and its controls use when they are given none: the face

@@ -35,6 +35,15 @@ QString menuShortcutFolder(bool allUsers);
 QString menuShortcutPath(const QString &id, bool allUsers);
 // Whether this process may make items for every account.
 bool mayMakeShortcutsForAllUsers();
+// Who that is, for messages: "root", "администратор".
+QString allUsersAccount();
+
+// Parts of a command's help, in Russian, each ending in a line break: where
+// this account's items go and who may make them ("Ярлык пишется в …", which
+// follows a sentence on its line), the --all-users option's lines, an example
+// command line, and how to run with the rights --all-users needs.
+enum class ShortcutHelp { Where, AllUsersOption, Example, AllUsersRights };
+QString menuShortcutHelp(ShortcutHelp part);
 
 // The bytes of the item's file.
 QByteArray menuShortcutText(const MenuShortcut &shortcut);

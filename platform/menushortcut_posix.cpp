@@ -59,22 +59,6 @@ QString execArgument(const QString &program)
 
 }  // namespace
 
-QString shortcutTextRefusal(const QString &text)
-{
-    // Control characters and line breaks would end a line of the entry early.
-    for (const QChar c : text) {
-        const auto category = c.category();
-        if (category == QChar::Other_Control || category == QChar::Separator_Line
-            || category == QChar::Separator_Paragraph)
-            return u"в нём управляющий символ (U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')
-                 + u')';
-    }
-    // A wrongly encoded argument comes in with replacement characters.
-    if (!text.isValidUtf16() || text.contains(QChar::ReplacementCharacter))
-        return u"он не в кодировке UTF-8"_s;
-    return {};
-}
-
 QString shortcutProgramRefusal(const QString &program)
 {
     // A "%%" for "%" is what the format asks, yet GLib's menus then look for
@@ -101,6 +85,30 @@ QString menuShortcutPath(const QString &id, bool allUsers)
 bool mayMakeShortcutsForAllUsers()
 {
     return ::geteuid() == 0;
+}
+
+QString allUsersAccount()
+{
+    return u"root"_s;
+}
+
+QString menuShortcutHelp(ShortcutHelp part)
+{
+    switch (part) {
+    case ShortcutHelp::Where:
+        return u"Ярлык пишется в\n"
+               u"~/.local/share/applications (или $XDG_DATA_HOME/applications) и виден только этой\n"
+               u"учётной записи; права root не нужны. Повторный запуск для той же папки и того же\n"
+               u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"_s;
+    case ShortcutHelp::AllUsersOption:
+        return u"  --all-users  ярлык для всех учётных записей, в /usr/local/share/applications;\n"
+               u"               только от имени root (через sudo)\n"_s;
+    case ShortcutHelp::Example:
+        return u"  itogtest-qfile launcher ~/тесты/9А 9А\n"_s;
+    case ShortcutHelp::AllUsersRights:
+        return u"только от имени root, например: sudo itogtest-qfile launcher --all-users …\n"_s;
+    }
+    return {};
 }
 
 QByteArray menuShortcutText(const MenuShortcut &s)

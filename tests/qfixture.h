@@ -35,6 +35,12 @@ struct Run
     QString err;
 };
 
+// A named pipe (a FIFO) with no writer, made at path: reading it would wait for
+// ever. Windows has no pipes at a file's path; there hasPathPipes() is false
+// and there is nothing to make.
+bool hasPathPipes();
+bool makePipe(const QString &path);
+
 // Runs program in dir with the environment and waits for it to end.
 Run run(const QString &program, const QStringList &args, const QString &dir,
         const QProcessEnvironment &environment);

@@ -16,8 +16,6 @@
 
 #include <functional>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 using namespace driver;
 
@@ -37,6 +35,7 @@ struct BadFile
     int endsAt = 0;       // the question whose asking ends the program; 0 for none
     bool dialog = false;  // the end is reported in a message box
     QString firstText;    // what question 1 shows
+    bool pipe = false;    // needs a pipe at a file's path, which Windows has not
 };
 
 void writeAt(const fixture::WorkDir &dir, int n, int when, const QByteArray &bytes)
@@ -72,8 +71,8 @@ const QList<BadFile> &badFiles()
             {"Latin look-alike letters", bytes(tenRecords(u"ABCEHKMOPT"_s)), {}, 0, false, u"Вопрос 1"_s},
             {"a folder named q.txt", [](const fixture::WorkDir &d) { QDir(d.path()).mkdir(u"q.txt"_s); },
              {}, 1, true, {}},
-            {"a pipe named q.txt", [](const fixture::WorkDir &d) { ::mkfifo(qPrintable(d.qtxt()), 0600); },
-             {}, 1, true, {}},
+            {"a pipe named q.txt", [](const fixture::WorkDir &d) { QVERIFY(fixture::makePipe(d.qtxt())); },
+             {}, 1, true, {}, true},
             {"read-only q.txt",
              [ten](const fixture::WorkDir &d) {
                  d.writeQ(ten);
@@ -136,7 +135,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("index");
         for (int i = 0; i < badFiles().size(); ++i)
-            QTest::newRow(badFiles().at(i).name) << i;
+            if (!badFiles().at(i).pipe || fixture::hasPathPipes())
+                QTest::newRow(badFiles().at(i).name) << i;
     }
 
     void wholeTest()

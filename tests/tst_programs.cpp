@@ -85,9 +85,9 @@ private Q_SLOTS:
         QTest::newRow("no XDG_RUNTIME_DIR") << false << QString() << false;
         QTest::newRow("no Liberation Sans")
             << true
-            << u"itogtest-qfile: нет шрифта «Liberation Sans» (пакет fonts-liberation): окна и проверка "
-               u"длины текстов используют «DejaVu Sans», и что помещается на экране, может отличаться "
-               u"от компьютеров с этим шрифтом. Установите: sudo apt-get install fonts-liberation\n"_s
+            << u"itogtest-qfile: нет шрифта «Liberation Sans»: окна и проверка длины текстов используют "
+               u"«DejaVu Sans», и что помещается на экране, может отличаться от компьютеров с этим "
+               u"шрифтом. Установите пакет fonts-liberation: sudo apt-get install fonts-liberation\n"_s
             << true;
     }
 

@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QTest>
 
-#include <sys/stat.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -133,7 +131,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("folder") << u"folder"_s << u"это папка"_s;
-        QTest::newRow("pipe") << u"pipe"_s << u"это не обычный файл"_s;
+        if (fixture::hasPathPipes())
+            QTest::newRow("pipe") << u"pipe"_s << u"это не обычный файл"_s;
     }
 
     void notARegularFileIsReported()
@@ -144,12 +143,12 @@ private Q_SLOTS:
         if (kind == u"folder")
             QVERIFY(QDir(dir.path()).mkdir(u"q.txt"_s));
         else
-            QCOMPARE(::mkfifo(qPrintable(dir.qtxt()), 0600), 0);
+            QVERIFY(fixture::makePipe(dir.qtxt()));
         const auto end = endedBy(1);
         QVERIFY(end.has_value());
         QCOMPARE(end->status, 1);
         QVERIFY(end->showDialog);
-        QVERIFY2(end->report.contains(dir.qtxt()) && end->report.contains(reason), qPrintable(end->report));
+        QVERIFY2(end->report.contains(QDir::toNativeSeparators(dir.qtxt())) && end->report.contains(reason), qPrintable(end->report));
     }
 
     void readOnlyFileIsReadAndNeverChanged()

@@ -789,7 +789,7 @@ void TestWindows::emptyQuestionFileEndsTheProgram()
     // the same line on standard error.
     QCOMPARE(dialogs_.size(), 1);
     const QString box = dialogs_.first();
-    QVERIFY2(box.contains(u"«"_s + dir.qtxt() + u"»"_s), qPrintable(box));
+    QVERIFY2(box.contains(u"«"_s + QDir::toNativeSeparators(dir.qtxt()) + u"»"_s), qPrintable(box));
     QVERIFY2(box.contains(missing ? u"нет файла вопросов"_s : u"файл вопросов"_s), qPrintable(box));
     QVERIFY2(box.contains(u"Попросите учителя"_s), qPrintable(box));
     QCOMPARE(said, box + u'\n');

@@ -101,10 +101,9 @@ QString entryId(const QString &folder, const QString &className)
 
 QString quizProgram()
 {
-    const QFileInfo beside(QCoreApplication::applicationDirPath() + u"/itogtest"_s);
-    if (beside.isFile() && beside.isExecutable())
-        return beside.absoluteFilePath();
-    return QStandardPaths::findExecutable(u"itogtest"_s);
+    // findExecutable knows each system's program names (itogtest.exe on Windows).
+    const QString beside = QStandardPaths::findExecutable(u"itogtest"_s, {QCoreApplication::applicationDirPath()});
+    return beside.isEmpty() ? QStandardPaths::findExecutable(u"itogtest"_s) : beside;
 }
 
 Result makeClassEntry(const QString &folder, const QString &className, bool allUsers)
@@ -112,7 +111,8 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     if (const QString why = namesRefusal(folder, className, u"записан"_s); !why.isEmpty())
         return failure(why);
     if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей делает только root; ярлык не записан."_s);
+        return failure(u"ярлык для всех учётных записей делает только "_s + platform::allUsersAccount()
+                       + u"; ярлык не записан."_s);
 
     // The class gets the questions only if the quiz can read them all.
     if (!QFileInfo(folder).isDir())
@@ -160,7 +160,8 @@ Result removeClassEntry(const QString &folder, const QString &className, bool al
     if (const QString why = namesRefusal(folder, className, u"удалён"_s); !why.isEmpty())
         return failure(why);
     if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей убирает только root; ярлык не удалён."_s);
+        return failure(u"ярлык для всех учётных записей убирает только "_s + platform::allUsersAccount()
+                       + u"; ярлык не удалён."_s);
     const platform::ShortcutChange removed = platform::removeMenuShortcut(entryId(folder, className), allUsers);
     Result result;
     result.path = removed.path;

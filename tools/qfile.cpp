@@ -110,26 +110,24 @@ const QString kCheckHelp =
     u"Коды завершения: 0 — файл в порядке; 1 — есть проблемы; 2 — файл не прочитать\n"
     u"или неверная команда.\n"_s;
 
+// Where the shortcut goes and the example are the system's (platform/menushortcut).
 const QString kLauncherHelp =
     u"itogtest-qfile launcher ПАПКА КЛАСС [--all-users]\n"
     u"itogtest-qfile launcher --remove ПАПКА КЛАСС [--all-users]\n"
     u"\n"
     u"Делает в меню ярлык «Итоговый тест — КЛАСС», который запускает тест в ПАПКЕ:\n"
     u"ученики класса получают вопросы из ПАПКА/q.txt. Сначала q.txt проверяется, как\n"
-    u"командой check, и при любой проблеме ярлык не делается. Ярлык пишется в\n"
-    u"~/.local/share/applications (или $XDG_DATA_HOME/applications) и виден только этой\n"
-    u"учётной записи; права root не нужны. Повторный запуск для той же папки и того же\n"
-    u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"
-    u"\n"
-    u"  --remove     убрать ярлык этой папки и этого класса\n"
-    u"  --all-users  ярлык для всех учётных записей, в /usr/local/share/applications;\n"
-    u"               только от имени root (через sudo)\n"
-    u"\n"
-    u"Пример:\n"
-    u"  itogtest-qfile launcher ~/тесты/9А 9А\n"
-    u"\n"
-    u"Коды завершения: 0 — ярлык записан или удалён; 1 — в q.txt проблемы, ярлык\n"
-    u"не записан; 2 — q.txt не прочитать, ярлык не записать или неверная команда.\n"_s;
+    u"командой check, и при любой проблеме ярлык не делается. "_s
+    + platform::menuShortcutHelp(platform::ShortcutHelp::Where)
+    + u"\n"
+      u"  --remove     убрать ярлык этой папки и этого класса\n"_s
+    + platform::menuShortcutHelp(platform::ShortcutHelp::AllUsersOption)
+    + u"\n"
+      u"Пример:\n"_s
+    + platform::menuShortcutHelp(platform::ShortcutHelp::Example)
+    + u"\n"
+      u"Коды завершения: 0 — ярлык записан или удалён; 1 — в q.txt проблемы, ярлык\n"
+      u"не записан; 2 — q.txt не прочитать, ярлык не записать или неверная команда.\n"_s;
 
 void out(const QString &text)
 {
@@ -313,8 +311,7 @@ int runLauncher(const QStringList &args)
     const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
     const QString className = given.at(1).trimmed();
     if (allUsers && !platform::mayMakeShortcutsForAllUsers()) {
-        err(u"itogtest-qfile: --all-users — только от имени root, например: sudo itogtest-qfile launcher "
-            u"--all-users …\n"_s);
+        err(u"itogtest-qfile: --all-users — "_s + platform::menuShortcutHelp(platform::ShortcutHelp::AllUsersRights));
         return kFailure;
     }
     const classentry::Result result = remove ? classentry::removeClassEntry(folder, className, allUsers)
@@ -343,10 +340,8 @@ int main(int argc, char *argv[])
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
         return *status;
     // The texts are measured on the test window's own controls, which takes a
-    // QApplication; off screen unless told otherwise, so the tool needs no
-    // display and gives the same answer in any terminal.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // QApplication that needs no display, with the fonts the quiz draws with.
+    platform::measureWithoutDisplay();
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();

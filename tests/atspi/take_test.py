@@ -34,7 +34,9 @@ if importlib.util.find_spec("pyatspi") is None:
     sys.exit(1)
 import pyatspi  # noqa: E402
 
-LETTERS = "АБВГ"
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from samplequestions import LETTERS, read_questions  # noqa: E402
+
 NAME = "Иванов Иван"
 RESULT = "Количество ваших правильных ответов"
 
@@ -42,23 +44,6 @@ RESULT = "Количество ваших правильных ответов"
 def fail(message):
     print("take_test: " + message, file=sys.stderr)
     sys.exit(1)
-
-
-def read_questions(path):
-    """The sample's questions: (text, four variants, correct letter)."""
-    questions = []
-    with open(path, encoding="utf-8-sig") as f:
-        for raw in f:
-            line = raw.strip()
-            if not line or line.startswith("#"):
-                continue
-            if line.startswith("Вопрос:"):
-                questions.append([line[len("Вопрос:"):].strip(), [None] * 4, None])
-            elif line[:2] in [k + ")" for k in LETTERS]:
-                questions[-1][1][LETTERS.index(line[0])] = line[2:].strip()
-            elif line.startswith("Ответ:"):
-                questions[-1][2] = line[len("Ответ:"):].strip()
-    return questions
 
 
 def wait_for(what, probe, seconds=15, explain=lambda: ""):

@@ -1,0 +1,34 @@
+#include "platform/commandline.h"
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+void put(std::FILE *stream, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    std::fwrite(utf8.constData(), 1, std::size_t(utf8.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+void writeOut(const QString &text)
+{
+    put(stdout, text);
+}
+
+void writeErr(const QString &text)
+{
+    put(stderr, text);
+}
+
+void measureWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "formface.h"
+
+namespace platform {
+
+// Windows brings the forms' own face; Liberation Sans, with the same widths as
+// Arial, stands in where it is missing (under Wine, say).
+QStringList formFaceChoices()
+{
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")};
+}
+
+QString missingFormFaceAdvice()
+{
+    return QStringLiteral("Установите шрифт «MS Sans Serif» или «Liberation Sans» в папку шрифтов Windows.");
+}
+
+}  // namespace platform

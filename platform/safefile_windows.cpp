@@ -1,0 +1,246 @@
+#include "safefile.h"
+
+#include "safefile_p.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+using namespace Qt::StringLiterals;
+
+namespace platform {
+namespace {
+
+std::wstring native(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// A handle closed when it goes out of scope.
+struct Handle
+{
+    HANDLE h = INVALID_HANDLE_VALUE;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    Handle(const Handle &) = delete;
+    Handle &operator=(const Handle &) = delete;
+    ~Handle() { close(); }
+    bool valid() const { return h != INVALID_HANDLE_VALUE; }
+    void close()
+    {
+        if (valid())
+            ::CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+    }
+};
+
+// 0, or the Windows error of the failing call.
+DWORD writeAll(HANDLE h, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const auto chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 20));
+        if (!::WriteFile(h, bytes.constData() + done, chunk, &written, nullptr))
+            return ::GetLastError();
+        if (written == 0)
+            return ERROR_WRITE_FAULT;
+        done += written;
+    }
+    return 0;
+}
+
+// Sends what was written to the disk and reads it back: a write the disk
+// only seemed to take shows here, not later.
+DWORD syncAndVerify(HANDLE h, const QByteArray &bytes)
+{
+    if (!::FlushFileBuffers(h))
+        return ::GetLastError();
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(h, &size))
+        return ::GetLastError();
+    if (size.QuadPart != bytes.size())
+        return ERROR_WRITE_FAULT;
+    LARGE_INTEGER start{};
+    if (!::SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
+        return ::GetLastError();
+    QByteArray back(bytes.size(), Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < back.size()) {
+        DWORD read = 0;
+        const auto chunk = DWORD(std::min<qsizetype>(back.size() - done, 1 << 20));
+        if (!::ReadFile(h, back.data() + done, chunk, &read, nullptr))
+            return ::GetLastError();
+        if (read == 0)
+            return ERROR_READ_FAULT;
+        done += read;
+    }
+    return back == bytes ? 0 : ERROR_WRITE_FAULT;
+}
+
+}  // namespace
+
+bool openRegularFile(QFile &file, const QString &path, QString *reason)
+{
+    // CreateFileW on a named pipe or a device returns at once; what was
+    // opened is then asked what it is, so nothing but a file on a disk is
+    // read. Others may go on reading it, not writing. Backup semantics let a
+    // folder open too, to be told apart from a missing file.
+    HANDLE handle = ::CreateFileW(native(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        if (reason) {
+            *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? u"такого файла нет"_s
+                    : error == ERROR_ACCESS_DENIED                                  ? u"нет прав на чтение файла"_s
+                                                                                    : systemReason(int(error));
+        }
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    const bool disk = ::GetFileType(handle) == FILE_TYPE_DISK && ::GetFileInformationByHandle(handle, &info);
+    const bool folder = disk && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!disk || folder) {
+        ::CloseHandle(handle);
+        if (reason)
+            *reason = detail::notRegularReason(folder);
+        return false;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        ::CloseHandle(handle);
+        if (reason)
+            *reason = u"файл не открывается"_s;
+        return false;
+    }
+    // From here the descriptor owns the handle.
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::_close(fd);
+        if (reason)
+            *reason = u"файл не открывается"_s;
+        return false;
+    }
+    return true;
+}
+
+// The new bytes go to a new file beside the old one, flushed and read back,
+// which then takes the old one's place: ReplaceFileW keeps the old file's
+// ACL, owner, attributes and creation time; a new file has the ACL the folder
+// gives every new file (Windows has no mode, so newMode is not used).
+FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Permissions newMode)
+{
+    Q_UNUSED(newMode);
+    FileWrite result;
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    QString temporary;
+    Handle out(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
+        temporary = folder + u"/~"_s + target.fileName() + u'.'
+                  + QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp"_s;
+        out.h = ::CreateFileW(native(temporary).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY, nullptr);
+        if (!out.valid() && ::GetLastError() != ERROR_FILE_EXISTS) {
+            result.reason = detail::writeReason(int(::GetLastError()), folder);
+            return result;
+        }
+    }
+    if (!out.valid()) {
+        result.reason = detail::writeReason(ERROR_FILE_EXISTS, folder);
+        return result;
+    }
+    DWORD error = writeAll(out.h, bytes);
+    if (error == 0)
+        error = syncAndVerify(out.h, bytes);
+    out.close();
+    if (error == 0) {
+        ::SetFileAttributesW(native(temporary).c_str(), FILE_ATTRIBUTE_NORMAL);
+        const bool existed = ::GetFileAttributesW(native(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+        const bool replaced = existed ? ::ReplaceFileW(native(path).c_str(), native(temporary).c_str(), nullptr,
+                                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                      : ::MoveFileExW(native(temporary).c_str(), native(path).c_str(),
+                                                      MOVEFILE_WRITE_THROUGH);
+        if (replaced) {
+            result.ok = true;
+            return result;
+        }
+        error = ::GetLastError();
+    }
+    ::DeleteFileW(native(temporary).c_str());
+    result.reason = detail::writeReason(int(error), folder);
+    return result;
+}
+
+QString systemReason(int error)
+{
+    switch (DWORD(error)) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return u"на диске нет места"_s;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_PRIVILEGE_NOT_HELD:
+        return u"нет прав"_s;
+    case ERROR_WRITE_PROTECT:
+        return u"диск защищён от записи"_s;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return u"такого файла или папки нет"_s;
+    case ERROR_DIRECTORY:
+        return u"часть пути — не папка"_s;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+        return u"файл занят другой программой"_s;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return u"файл уже есть"_s;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return u"слишком длинное имя"_s;
+    case ERROR_INVALID_NAME:
+        return u"недопустимое имя файла"_s;
+    case ERROR_NOT_READY:
+        return u"диск не готов"_s;
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_IO_DEVICE:
+        return u"ошибка ввода-вывода на диске"_s;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return u"не хватает памяти"_s;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return u"открыто слишком много файлов"_s;
+    case ERROR_NOT_SAME_DEVICE:
+        return u"файлы на разных дисках"_s;
+    case ERROR_NETWORK_ACCESS_DENIED:
+        return u"нет прав на сетевом диске"_s;
+    case ERROR_BAD_NETPATH:
+    case ERROR_NETNAME_DELETED:
+        return u"сетевая папка недоступна"_s;
+    default:
+        return u"системная ошибка Windows "_s + QString::number(error);
+    }
+}
+
+namespace detail {
+
+QString writeReason(int error, const QString &folder)
+{
+    const QString shown = u"«"_s + QDir::toNativeSeparators(folder) + u"»"_s;
+    switch (DWORD(error)) {
+    case ERROR_ACCESS_DENIED:
+        return u"нет прав на запись в папку "_s + shown;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+        return u"нет папки "_s + shown;
+    default:
+        return systemReason(error);
+    }
+}
+
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#include "qfixture.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace fixture {
+
+bool hasPathPipes()
+{
+    return true;
+}
+
+bool makePipe(const QString &path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+}  // namespace fixture

@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The installer under Wine, as an administrator runs it with /S: install,
+start the quiz from its Start-menu shortcut, change the questions as a
+teacher does, install again over it, uninstall; the questions in ProgramData
+must outlive both. Run inside session.py (Wine's user is an administrator).
+Usage: installer.py ROOT OUT"""
+
+import glob
+import os
+import subprocess
+import sys
+import time
+
+WINE = "/usr/lib/wine/wine64"
+KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\itogtest"
+MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Итоговый тест"
+
+
+def fail(message):
+    print("wine installer: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wine(env, *args, check=True):
+    result = subprocess.run([WINE] + list(args), env=env, capture_output=True)
+    # An NSIS uninstaller runs on from a copy of itself; wait for every program.
+    subprocess.run(["wineserver", "-w"], env=env, check=True)
+    if check and result.returncode != 0:
+        fail("%s: status %d" % (" ".join(args), result.returncode))
+    return result
+
+
+def unix(env, windows_path):
+    out = subprocess.run(["winepath", "-u", windows_path], env=env, capture_output=True, text=True, check=True)
+    return out.stdout.strip()
+
+
+def registered(env):
+    """The entry of «Установка и удаление программ», by its install folder:
+    reg.exe prints Cyrillic in the console's code page, unreadable here."""
+    result = subprocess.run([WINE, "reg", "query", KEY, "/v", "InstallLocation"], env=env, capture_output=True)
+    return result.returncode == 0 and r"C:\Program Files\itogtest" in result.stdout.decode("ascii", "replace")
+
+
+def quiz_starts_from_menu(env):
+    """The shortcut starts the quiz in the folder of the questions: it shows
+    its registration window, not the message that q.txt is missing."""
+    subprocess.Popen([WINE, "start", MENU + r"\Итоговый тест.lnk"], env=env)
+    deadline = time.monotonic() + 60
+    try:
+        while time.monotonic() < deadline:
+            for title in ("Регистрация", "Итоговый тест"):
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                                       capture_output=True, text=True).stdout.split()
+                if found:
+                    return title
+            time.sleep(0.3)
+        return None
+    finally:
+        subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=env)
+
+
+def main():
+    root, out = sys.argv[1], sys.argv[2]
+    env = dict(os.environ)
+    setups = glob.glob(os.path.join(out, "itogtest-*-setup.exe"))
+    if len(setups) != 1:
+        fail("want one installer in %s, found %s" % (out, setups))
+    setup = setups[0]
+    program_dir = unix(env, r"C:\Program Files\itogtest")
+    questions = unix(env, r"C:\ProgramData\itogtest\q.txt")
+    menu = unix(env, MENU)
+    with open(os.path.join(root, "sample", "q.txt"), "rb") as f:
+        sample = f.read()
+    if os.path.exists(os.path.join(program_dir, "uninstall.exe")):
+        wine(env, os.path.join(program_dir, "uninstall.exe"), "/S")
+    if os.path.exists(questions):
+        os.remove(questions)
+
+    wine(env, setup, "/S")
+    for name in ("itogtest.exe", "itogtest-editor.exe", "itogtest-qfile.exe", "uninstall.exe",
+                 "Qt6Core.dll", os.path.join("platforms", "qwindows.dll")):
+        if not os.path.isfile(os.path.join(program_dir, name)):
+            fail("after /S no %s in %s" % (name, program_dir))
+    for name in ("Итоговый тест.lnk", "Редактор вопросов.lnk"):
+        if not os.path.isfile(os.path.join(menu, name)):
+            fail("after /S no shortcut %s in %s" % (name, menu))
+    with open(questions, "rb") as f:
+        if f.read() != sample:
+            fail("%s is not a copy of the sample" % questions)
+    if not registered(env):
+        fail("no entry %s" % KEY)
+    print("wine installer: /S installed into C:\\Program Files\\itogtest, q.txt in C:\\ProgramData\\itogtest, "
+          "shortcuts in the Start menu, an entry in Установка и удаление программ", flush=True)
+
+    shown = quiz_starts_from_menu(env)
+    if shown != "Регистрация":
+        fail("the Start-menu shortcut showed %r, want the quiz's «Регистрация»" % shown)
+    print("wine installer: the shortcut started the quiz on C:\\ProgramData\\itogtest\\q.txt", flush=True)
+
+    # The teacher's own questions, then an upgrade over them.
+    teachers = sample.replace("Европе".encode("cp1251"), "Евразии".encode("cp1251"), 1)
+    if teachers == sample:
+        fail("the sample no longer holds the word the test changes")
+    with open(questions, "wb") as f:
+        f.write(teachers)
+    wine(env, setup, "/S")
+    with open(questions, "rb") as f:
+        if f.read() != teachers:
+            fail("installing again replaced the teacher's q.txt")
+    print("wine installer: installing again kept the teacher's q.txt", flush=True)
+
+    wine(env, os.path.join(program_dir, "uninstall.exe"), "/S")
+    if os.path.exists(program_dir):
+        fail("after the uninstall %s is left: %s" % (program_dir, os.listdir(program_dir)))
+    if os.path.exists(menu):
+        fail("after the uninstall the Start-menu folder is left")
+    if registered(env):
+        fail("after the uninstall the entry %s is left" % KEY)
+    with open(questions, "rb") as f:
+        if f.read() != teachers:
+            fail("the uninstall took the teacher's q.txt")
+    print("wine installer: /S uninstall removed the program, its shortcuts and its entry, and kept q.txt")
+
+
+if __name__ == "__main__":
+    main()
