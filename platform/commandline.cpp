@@ -11,11 +11,18 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 // Qt says this at every start where the session set no runtime folder (su,
-// sudo, a plain console) and then uses one of its own; nothing is wrong, and
-// a teacher cannot act on it.
+// sudo, a plain console), or one it cannot use (su without "-" keeps root's),
+// and then uses one of its own; nothing is wrong, and a teacher cannot act on it.
+bool isRuntimeFolderNote(const QString &message)
+{
+    return message.startsWith(u"QStandardPaths: ")
+        && (message.contains(u"XDG_RUNTIME_DIR not set") || message.contains(u"runtime directory"));
+}
+
 void dropRuntimeFolderNote(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtWarningMsg && message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"))
+    // A folder Qt fails to make comes as a critical message (with the system's reason).
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && isRuntimeFolderNote(message))
         return;
     if (previousHandler)
         previousHandler(type, context, message);

@@ -75,16 +75,20 @@ private Q_SLOTS:
     }
 
     // The sample, checked from a session without a runtime folder (su, a
-    // console), and on a machine whose fonts lack the forms' face.
+    // console) or with one the program cannot use (su without "-" keeps
+    // root's), and on a machine whose fonts lack the forms' face.
     void checkSpeaksPlainly_data()
     {
+        QTest::addColumn<QString>("runtime");   // XDG_RUNTIME_DIR under the test's folder; empty: unset
         QTest::addColumn<bool>("withoutForm");  // Liberation Sans hidden from fontconfig
         QTest::addColumn<QString>("err");       // what stderr holds, whole
         QTest::addColumn<bool>("warns");        // whether check warns of cut texts
 
-        QTest::newRow("no XDG_RUNTIME_DIR") << false << QString() << false;
+        QTest::newRow("no XDG_RUNTIME_DIR") << QString() << false << QString() << false;
+        QTest::newRow("XDG_RUNTIME_DIR that cannot be made")
+            << u"missing/runtime"_s << false << QString() << false;
         QTest::newRow("no Liberation Sans")
-            << true
+            << QString() << true
             << u"itogtest-qfile: нет шрифта «Liberation Sans»: окна и проверка длины текстов используют "
                u"«DejaVu Sans», и что помещается на экране, может отличаться от компьютеров с этим "
                u"шрифтом. Установите пакет fonts-liberation: sudo apt-get install fonts-liberation\n"_s
@@ -93,6 +97,7 @@ private Q_SLOTS:
 
     void checkSpeaksPlainly()
     {
+        QFETCH(QString, runtime);
         QFETCH(bool, withoutForm);
         QFETCH(QString, err);
         QFETCH(bool, warns);
@@ -100,6 +105,8 @@ private Q_SLOTS:
         QVERIFY(dir.isValid());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(u"XDG_RUNTIME_DIR"_s);
+        if (!runtime.isEmpty())
+            env.insert(u"XDG_RUNTIME_DIR"_s, dir.filePath(runtime));
         env.remove(u"QT_QPA_PLATFORM"_s);
         env.remove(u"QT_LOGGING_RULES"_s);
         if (withoutForm) {
