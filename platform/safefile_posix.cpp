@@ -24,9 +24,7 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (reason)
-            *reason = errno == ENOENT ? u"такого файла нет"_s
-                    : errno == EACCES ? u"нет прав на чтение файла"_s
-                                      : systemReason(errno);
+            *reason = detail::openReason(errno);
         return false;
     }
     struct stat st;
@@ -389,69 +387,59 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     return result;
 }
 
-QString systemReason(int error)
+namespace detail {
+
+Fault faultOf(int error)
 {
     switch (error) {
     case ENOSPC:
-        return u"на диске нет места"_s;
+        return Fault::NoSpace;
 #ifdef EDQUOT
     case EDQUOT:
-        return u"превышена дисковая квота"_s;
+        return Fault::OverQuota;
 #endif
     case EACCES:
     case EPERM:
-        return u"нет прав"_s;
+        return Fault::NoAccess;
     case EROFS:
-        return u"диск только для чтения"_s;
+        return Fault::ReadOnlyDisk;
     case ENOENT:
-        return u"такого файла или папки нет"_s;
+        return Fault::NoSuchPath;
     case ENOTDIR:
-        return u"часть пути — не папка"_s;
+        return Fault::NotFolder;
     case EISDIR:
-        return u"это папка, а не файл"_s;
+        return Fault::IsFolder;
     case EIO:
-        return u"ошибка ввода-вывода на диске"_s;
+        return Fault::InputOutput;
     case ENAMETOOLONG:
-        return u"слишком длинное имя"_s;
+        return Fault::NameTooLong;
     case ELOOP:
-        return u"символьные ссылки ведут по кругу"_s;
+        return Fault::LinkLoop;
     case EMFILE:
     case ENFILE:
-        return u"открыто слишком много файлов"_s;
+        return Fault::TooManyOpen;
     case ENOMEM:
-        return u"не хватает памяти"_s;
+        return Fault::NoMemory;
     case EFBIG:
-        return u"файл слишком велик"_s;
+        return Fault::TooLarge;
     case EBUSY:
     case ETXTBSY:
-        return u"файл занят"_s;
+        return Fault::Busy;
     case EEXIST:
-        return u"файл уже есть"_s;
+        return Fault::Exists;
     case EXDEV:
-        return u"файлы на разных дисках"_s;
+        return Fault::OtherDisk;
     case EINVAL:
-        return u"недопустимое действие с этим файлом"_s;
+        return Fault::NotAllowedHere;
     default:
-        return u"системная ошибка "_s + QString::number(error) + u" ("_s
-             + QString::fromLocal8Bit(std::strerror(error)) + u')';
+        return Fault::Unknown;
     }
 }
 
-namespace detail {
-
-QString writeReason(int error, const QString &folder)
+QString unknownReason(int error)
 {
-    const QString shown = u"«"_s + QDir::toNativeSeparators(folder) + u"»"_s;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return u"нет прав на запись в папку "_s + shown;
-    case ENOENT:
-    case ENOTDIR:
-        return u"нет папки "_s + shown;
-    default:
-        return systemReason(error);
-    }
+    return u"системная ошибка "_s + QString::number(error) + u" ("_s + QString::fromLocal8Bit(std::strerror(error))
+         + u')';
 }
 
 }  // namespace detail
