@@ -70,12 +70,14 @@ struct Fd
     }
 };
 
-// 0, or the error number of the failing call.
-int writeAllAt(int fd, const QByteArray &bytes)
+// Moves size bytes between data and the start of fd through call (::pread or
+// ::pwrite), as many calls as it takes; 0, or the error number of the failing call.
+template<typename Data, typename Call>
+int transferAt(int fd, Data *data, qint64 size, Call call)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = call(fd, data + done, size_t(size - done), off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -88,22 +90,15 @@ int writeAllAt(int fd, const QByteArray &bytes)
     return 0;
 }
 
+int writeAllAt(int fd, const QByteArray &bytes)
+{
+    return transferAt(fd, bytes.constData(), bytes.size(), ::pwrite);
+}
+
 int readAllAt(int fd, QByteArray &bytes, qint64 size)
 {
     bytes.resize(qsizetype(size));
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        done += n;
-    }
-    return 0;
+    return transferAt(fd, bytes.data(), size, ::pread);
 }
 
 // Sends what was written to the disk and reads it back: a write that the
