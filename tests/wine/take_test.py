@@ -256,8 +256,8 @@ def take_test(root, dist, shots, workdir, env):
 def editor_shot(dist, shots, workdir, env):
     editor = subprocess.Popen([WINE, os.path.join(dist, "itogtest-editor.exe"), "q.txt"], cwd=workdir, env=env)
     try:
-        # Its title names the file it opened.
-        window = wait_window("q.txt — Редактор вопросов")
+        # Its title names the file it opened, with the file's folder.
+        window = wait_window("q.txt — %s — Редактор вопросов" % os.path.basename(workdir))
         time.sleep(2)
         frame_shot(window, os.path.join(shots, "wine-editor.png"))
     finally:
