@@ -37,20 +37,28 @@ struct Handle
     }
 };
 
-// 0, or the Windows error of the failing call.
-DWORD writeAll(HANDLE h, const QByteArray &bytes)
+// Moves size bytes between data and h from where h stands through call
+// (::ReadFile or ::WriteFile), a megabyte at a time at most; 0, or the Windows
+// error of the failing call, or shortError when a call moves nothing.
+template<typename Data, typename Call>
+DWORD transferAll(HANDLE h, Data *data, qsizetype size, Call call, DWORD shortError)
 {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const auto chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 20));
-        if (!::WriteFile(h, bytes.constData() + done, chunk, &written, nullptr))
+    while (done < size) {
+        DWORD moved = 0;
+        const auto chunk = DWORD(std::min<qsizetype>(size - done, 1 << 20));
+        if (!call(h, data + done, chunk, &moved, nullptr))
             return ::GetLastError();
-        if (written == 0)
-            return ERROR_WRITE_FAULT;
-        done += written;
+        if (moved == 0)
+            return shortError;
+        done += moved;
     }
     return 0;
+}
+
+DWORD writeAll(HANDLE h, const QByteArray &bytes)
+{
+    return transferAll(h, bytes.constData(), bytes.size(), ::WriteFile, ERROR_WRITE_FAULT);
 }
 
 // Sends what was written to the disk and reads it back: a write the disk
@@ -68,16 +76,8 @@ DWORD syncAndVerify(HANDLE h, const QByteArray &bytes)
     if (!::SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
         return ::GetLastError();
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < back.size()) {
-        DWORD read = 0;
-        const auto chunk = DWORD(std::min<qsizetype>(back.size() - done, 1 << 20));
-        if (!::ReadFile(h, back.data() + done, chunk, &read, nullptr))
-            return ::GetLastError();
-        if (read == 0)
-            return ERROR_READ_FAULT;
-        done += read;
-    }
+    if (const DWORD error = transferAll(h, back.data(), back.size(), ::ReadFile, ERROR_READ_FAULT))
+        return error;
     return back == bytes ? 0 : ERROR_WRITE_FAULT;
 }
 
