@@ -13,22 +13,16 @@ namespace platform {
 namespace {
 
 // A picture box's text is what it shows, so a reader can go through it line
-// by line: there is no caret and nothing to select.
-class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+// by line.
+class PictureBoxAccessible : public ReadOnlyTextAccessible
 {
 public:
     explicit PictureBoxAccessible(PictureBox *box)
-        : QAccessibleWidget(box, QAccessible::Graphic)
+        : ReadOnlyTextAccessible(box, QAccessible::Graphic)
     {
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
+    using ReadOnlyTextAccessible::text;
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
@@ -42,34 +36,8 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    QString text(int startOffset, int endOffset) const override
-    {
-        const QString all = shown();
-        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
-        const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
-        return all.mid(start, end - start);
-    }
-    int characterCount() const override { return int(shown().size()); }
-
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return {};
-    }
-
 private:
-    QString shown() const { return static_cast<const PictureBox *>(object())->shownText(); }
+    QString shown() const override { return static_cast<const PictureBox *>(object())->shownText(); }
 };
 
 const QString kClickAction = u"Click"_s;
@@ -177,6 +145,43 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
 }
 
 }  // namespace
+
+ReadOnlyTextAccessible::ReadOnlyTextAccessible(QWidget *widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role)
+{
+}
+
+void *ReadOnlyTextAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString ReadOnlyTextAccessible::text(int startOffset, int endOffset) const
+{
+    const QString all = shown();
+    const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+    const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
+    return all.mid(start, end - start);
+}
+
+int ReadOnlyTextAccessible::characterCount() const
+{
+    return int(shown().size());
+}
+
+void ReadOnlyTextAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = *endOffset = 0;
+}
+
+QString ReadOnlyTextAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
 
 void installAccessibility()
 {

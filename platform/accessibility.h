@@ -1,10 +1,41 @@
 #pragma once
 
+#include <QAccessibleWidget>
 #include <QString>
 
 class QWidget;
 
 namespace platform {
+
+// The text interface of a widget whose whole text a reader may go through
+// but not edit: no caret and nothing to select. A subclass says what the
+// text is.
+class ReadOnlyTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+{
+public:
+    ReadOnlyTextAccessible(QWidget *widget, QAccessible::Role role);
+
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    using QAccessibleWidget::text;
+    QString text(int startOffset, int endOffset) const override;
+    int characterCount() const override;
+    void selection(int, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *startOffset, int *endOffset) const override;
+
+protected:
+    // The text as the widget shows it now.
+    virtual QString shown() const = 0;
+};
 
 class PictureBox;
 

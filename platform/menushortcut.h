@@ -63,5 +63,7 @@ ShortcutChange writeMenuShortcut(const MenuShortcut &shortcut, bool allUsers);
 ShortcutChange removeMenuShortcut(const QString &id, bool allUsers);
 // The items whose id starts with idPrefix, as read back from their files.
 QList<MenuShortcut> menuShortcuts(const QString &idPrefix, bool allUsers);
+// The item in the file at path, as read back; an empty id when it is none.
+MenuShortcut menuShortcutAt(const QString &path);
 
 }  // namespace platform

@@ -180,40 +180,47 @@ ShortcutChange removeMenuShortcut(const QString &id, bool allUsers)
     return result;
 }
 
+MenuShortcut menuShortcutAt(const QString &path)
+{
+    MenuShortcut s;
+    const FileRead read = readRegularFile(path, 64 * 1024);
+    if (!read.ok || !path.endsWith(u".desktop"_s))
+        return s;
+    s.id = QFileInfo(path).fileName().chopped(8);
+    for (const QString &line : QString::fromUtf8(read.bytes).split(u'\n')) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        const QStringView key = QStringView(line).first(eq);
+        const QString value = unescaped(QStringView(line).sliced(eq + 1));
+        if (key == u"Name")
+            s.name = value;
+        else if (key == u"Name[ru]")
+            s.localName = value;
+        else if (key == u"Comment")
+            s.comment = value;
+        else if (key == u"Comment[ru]")
+            s.localComment = value;
+        else if (key == u"TryExec")
+            s.program = value;
+        else if (key == u"Path")
+            s.workingFolder = value;
+        else if (key == u"Icon")
+            s.icon = value;
+        else if (key == u"Categories")
+            s.categories = value.split(u';', Qt::SkipEmptyParts);
+    }
+    return s;
+}
+
 QList<MenuShortcut> menuShortcuts(const QString &idPrefix, bool allUsers)
 {
     QList<MenuShortcut> found;
     const QDir dir(menuShortcutFolder(allUsers));
     for (const QString &file : dir.entryList({idPrefix + u"*.desktop"_s}, QDir::Files, QDir::Name)) {
-        const FileRead read = readRegularFile(dir.filePath(file), 64 * 1024);
-        if (!read.ok)
-            continue;
-        MenuShortcut s;
-        s.id = file.chopped(8);
-        for (const QString &line : QString::fromUtf8(read.bytes).split(u'\n')) {
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const QStringView key = QStringView(line).first(eq);
-            const QString value = unescaped(QStringView(line).sliced(eq + 1));
-            if (key == u"Name")
-                s.name = value;
-            else if (key == u"Name[ru]")
-                s.localName = value;
-            else if (key == u"Comment")
-                s.comment = value;
-            else if (key == u"Comment[ru]")
-                s.localComment = value;
-            else if (key == u"TryExec")
-                s.program = value;
-            else if (key == u"Path")
-                s.workingFolder = value;
-            else if (key == u"Icon")
-                s.icon = value;
-            else if (key == u"Categories")
-                s.categories = value.split(u';', Qt::SkipEmptyParts);
-        }
-        found << s;
+        MenuShortcut s = menuShortcutAt(dir.filePath(file));
+        if (!s.id.isEmpty())
+            found << s;
     }
     return found;
 }

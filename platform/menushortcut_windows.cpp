@@ -304,6 +304,12 @@ ShortcutChange removeMenuShortcut(const QString &id, bool allUsers)
     return result;
 }
 
+MenuShortcut menuShortcutAt(const QString &path)
+{
+    const ComScope com;
+    return load(path);
+}
+
 QList<MenuShortcut> menuShortcuts(const QString &idPrefix, bool allUsers)
 {
     const ComScope com;

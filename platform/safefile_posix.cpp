@@ -24,9 +24,7 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (reason)
-            *reason = errno == ENOENT ? u"такого файла нет"_s
-                    : errno == EACCES ? u"нет прав на чтение файла"_s
-                                      : systemReason(errno);
+            *reason = detail::openReason(errno);
         return false;
     }
     struct stat st;
@@ -72,12 +70,14 @@ struct Fd
     }
 };
 
-// 0, or the error number of the failing call.
-int writeAllAt(int fd, const QByteArray &bytes)
+// Moves size bytes between data and the start of fd through call (::pread or
+// ::pwrite), as many calls as it takes; 0, or the error number of the failing call.
+template<typename Data, typename Call>
+int transferAt(int fd, Data *data, qint64 size, Call call)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = call(fd, data + done, size_t(size - done), off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -90,22 +90,15 @@ int writeAllAt(int fd, const QByteArray &bytes)
     return 0;
 }
 
+int writeAllAt(int fd, const QByteArray &bytes)
+{
+    return transferAt(fd, bytes.constData(), bytes.size(), ::pwrite);
+}
+
 int readAllAt(int fd, QByteArray &bytes, qint64 size)
 {
     bytes.resize(qsizetype(size));
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(size - done), off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        done += n;
-    }
-    return 0;
+    return transferAt(fd, bytes.data(), size, ::pread);
 }
 
 // Sends what was written to the disk and reads it back: a write that the
@@ -389,69 +382,59 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     return result;
 }
 
-QString systemReason(int error)
+namespace detail {
+
+Fault faultOf(int error)
 {
     switch (error) {
     case ENOSPC:
-        return u"на диске нет места"_s;
+        return Fault::NoSpace;
 #ifdef EDQUOT
     case EDQUOT:
-        return u"превышена дисковая квота"_s;
+        return Fault::OverQuota;
 #endif
     case EACCES:
     case EPERM:
-        return u"нет прав"_s;
+        return Fault::NoAccess;
     case EROFS:
-        return u"диск только для чтения"_s;
+        return Fault::ReadOnlyDisk;
     case ENOENT:
-        return u"такого файла или папки нет"_s;
+        return Fault::NoSuchPath;
     case ENOTDIR:
-        return u"часть пути — не папка"_s;
+        return Fault::NotFolder;
     case EISDIR:
-        return u"это папка, а не файл"_s;
+        return Fault::IsFolder;
     case EIO:
-        return u"ошибка ввода-вывода на диске"_s;
+        return Fault::InputOutput;
     case ENAMETOOLONG:
-        return u"слишком длинное имя"_s;
+        return Fault::NameTooLong;
     case ELOOP:
-        return u"символьные ссылки ведут по кругу"_s;
+        return Fault::LinkLoop;
     case EMFILE:
     case ENFILE:
-        return u"открыто слишком много файлов"_s;
+        return Fault::TooManyOpen;
     case ENOMEM:
-        return u"не хватает памяти"_s;
+        return Fault::NoMemory;
     case EFBIG:
-        return u"файл слишком велик"_s;
+        return Fault::TooLarge;
     case EBUSY:
     case ETXTBSY:
-        return u"файл занят"_s;
+        return Fault::Busy;
     case EEXIST:
-        return u"файл уже есть"_s;
+        return Fault::Exists;
     case EXDEV:
-        return u"файлы на разных дисках"_s;
+        return Fault::OtherDisk;
     case EINVAL:
-        return u"недопустимое действие с этим файлом"_s;
+        return Fault::NotAllowedHere;
     default:
-        return u"системная ошибка "_s + QString::number(error) + u" ("_s
-             + QString::fromLocal8Bit(std::strerror(error)) + u')';
+        return Fault::Unknown;
     }
 }
 
-namespace detail {
-
-QString writeReason(int error, const QString &folder)
+QString unknownReason(int error)
 {
-    const QString shown = u"«"_s + QDir::toNativeSeparators(folder) + u"»"_s;
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return u"нет прав на запись в папку "_s + shown;
-    case ENOENT:
-    case ENOTDIR:
-        return u"нет папки "_s + shown;
-    default:
-        return systemReason(error);
-    }
+    return u"системная ошибка "_s + QString::number(error) + u" ("_s + QString::fromLocal8Bit(std::strerror(error))
+         + u')';
 }
 
 }  // namespace detail

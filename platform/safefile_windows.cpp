@@ -37,20 +37,28 @@ struct Handle
     }
 };
 
-// 0, or the Windows error of the failing call.
-DWORD writeAll(HANDLE h, const QByteArray &bytes)
+// Moves size bytes between data and h from where h stands through call
+// (::ReadFile or ::WriteFile), a megabyte at a time at most; 0, or the Windows
+// error of the failing call, or shortError when a call moves nothing.
+template<typename Data, typename Call>
+DWORD transferAll(HANDLE h, Data *data, qsizetype size, Call call, DWORD shortError)
 {
     qsizetype done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const auto chunk = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 20));
-        if (!::WriteFile(h, bytes.constData() + done, chunk, &written, nullptr))
+    while (done < size) {
+        DWORD moved = 0;
+        const auto chunk = DWORD(std::min<qsizetype>(size - done, 1 << 20));
+        if (!call(h, data + done, chunk, &moved, nullptr))
             return ::GetLastError();
-        if (written == 0)
-            return ERROR_WRITE_FAULT;
-        done += written;
+        if (moved == 0)
+            return shortError;
+        done += moved;
     }
     return 0;
+}
+
+DWORD writeAll(HANDLE h, const QByteArray &bytes)
+{
+    return transferAll(h, bytes.constData(), bytes.size(), ::WriteFile, ERROR_WRITE_FAULT);
 }
 
 // Sends what was written to the disk and reads it back: a write the disk
@@ -68,16 +76,8 @@ DWORD syncAndVerify(HANDLE h, const QByteArray &bytes)
     if (!::SetFilePointerEx(h, start, nullptr, FILE_BEGIN))
         return ::GetLastError();
     QByteArray back(bytes.size(), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < back.size()) {
-        DWORD read = 0;
-        const auto chunk = DWORD(std::min<qsizetype>(back.size() - done, 1 << 20));
-        if (!::ReadFile(h, back.data() + done, chunk, &read, nullptr))
-            return ::GetLastError();
-        if (read == 0)
-            return ERROR_READ_FAULT;
-        done += read;
-    }
+    if (const DWORD error = transferAll(h, back.data(), back.size(), ::ReadFile, ERROR_READ_FAULT))
+        return error;
     return back == bytes ? 0 : ERROR_WRITE_FAULT;
 }
 
@@ -93,11 +93,8 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        if (reason) {
-            *reason = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? u"такого файла нет"_s
-                    : error == ERROR_ACCESS_DENIED                                  ? u"нет прав на чтение файла"_s
-                                                                                    : systemReason(int(error));
-        }
+        if (reason)
+            *reason = detail::openReason(int(error));
         return false;
     }
     BY_HANDLE_FILE_INFORMATION info;
@@ -174,71 +171,64 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     return result;
 }
 
-QString systemReason(int error)
+namespace detail {
+
+Fault faultOf(int error)
 {
     switch (DWORD(error)) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return u"на диске нет места"_s;
+        return Fault::NoSpace;
     case ERROR_ACCESS_DENIED:
+        return Fault::NoAccess;
     case ERROR_PRIVILEGE_NOT_HELD:
-        return u"нет прав"_s;
+        return Fault::NoPrivilege;
     case ERROR_WRITE_PROTECT:
-        return u"диск защищён от записи"_s;
+        return Fault::WriteProtectedDisk;
     case ERROR_FILE_NOT_FOUND:
+        return Fault::NoSuchFile;
     case ERROR_PATH_NOT_FOUND:
-        return u"такого файла или папки нет"_s;
+        return Fault::NoSuchPath;
     case ERROR_DIRECTORY:
-        return u"часть пути — не папка"_s;
+        return Fault::NotFolder;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
     case ERROR_USER_MAPPED_FILE:
-        return u"файл занят другой программой"_s;
+        return Fault::InUseElsewhere;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return u"файл уже есть"_s;
+        return Fault::Exists;
     case ERROR_FILENAME_EXCED_RANGE:
-        return u"слишком длинное имя"_s;
+        return Fault::NameTooLong;
     case ERROR_INVALID_NAME:
-        return u"недопустимое имя файла"_s;
+        return Fault::BadName;
     case ERROR_NOT_READY:
-        return u"диск не готов"_s;
+        return Fault::DiskNotReady;
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_WRITE_FAULT:
     case ERROR_IO_DEVICE:
-        return u"ошибка ввода-вывода на диске"_s;
+        return Fault::InputOutput;
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
-        return u"не хватает памяти"_s;
+        return Fault::NoMemory;
     case ERROR_TOO_MANY_OPEN_FILES:
-        return u"открыто слишком много файлов"_s;
+        return Fault::TooManyOpen;
     case ERROR_NOT_SAME_DEVICE:
-        return u"файлы на разных дисках"_s;
+        return Fault::OtherDisk;
     case ERROR_NETWORK_ACCESS_DENIED:
-        return u"нет прав на сетевом диске"_s;
+        return Fault::NetworkNoAccess;
     case ERROR_BAD_NETPATH:
     case ERROR_NETNAME_DELETED:
-        return u"сетевая папка недоступна"_s;
+        return Fault::NetworkGone;
     default:
-        return u"системная ошибка Windows "_s + QString::number(error);
+        return Fault::Unknown;
     }
 }
 
-namespace detail {
-
-QString writeReason(int error, const QString &folder)
+QString unknownReason(int error)
 {
-    const QString shown = u"«"_s + QDir::toNativeSeparators(folder) + u"»"_s;
-    switch (DWORD(error)) {
-    case ERROR_ACCESS_DENIED:
-        return u"нет прав на запись в папку "_s + shown;
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_DIRECTORY:
-        return u"нет папки "_s + shown;
-    default:
-        return systemReason(error);
-    }
+    return u"системная ошибка Windows "_s + QString::number(error);
 }
 
 }  // namespace detail

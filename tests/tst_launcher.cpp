@@ -3,6 +3,7 @@
 
 #include "musthave.h"
 #include "qfixture.h"
+#include "platform/menushortcut.h"
 #include "tools/classentry.h"
 
 #include <QDir>
@@ -61,30 +62,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// The value of key in the entry, with the escapes of a string value undone.
-QString value(const QString &entryPath, const QString &key)
-{
-    QFile f(entryPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n')) {
-        if (!line.startsWith(key + u'='))
-            continue;
-        const QString raw = line.mid(key.size() + 1);
-        QString text;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw.at(i) != u'\\' || i + 1 == raw.size()) {
-                text += raw.at(i);
-                continue;
-            }
-            const QChar next = raw.at(++i);
-            text += next == u's' ? u' ' : next == u'n' ? u'\n' : next == u't' ? u'\t' : next == u'r' ? u'\r' : next;
-        }
-        return text;
-    }
-    return {};
-}
-
 // desktop-file-validate's complaints about the entry; empty when it is valid.
 QString validation(const QString &entryPath)
 {
@@ -137,11 +114,11 @@ private Q_SLOTS:
         }
         for (const Class &c : classes) {
             const auto it = std::find_if(files.cbegin(), files.cend(), [&](const QString &file) {
-                return value(apps + u'/' + file, u"Path"_s) == c.folder;
+                return platform::menuShortcutAt(apps + u'/' + file).workingFolder == c.folder;
             });
             QVERIFY2(it != files.cend(), qPrintable(c.folder));
-            QCOMPARE(value(apps + u'/' + *it, u"Name[ru]"_s), u"Итоговый тест — "_s + c.name);
-            QVERIFY(value(apps + u'/' + *it, u"Name"_s).endsWith(u" — "_s + c.name));
+            QCOMPARE(platform::menuShortcutAt(apps + u'/' + *it).localName, u"Итоговый тест — "_s + c.name);
+            QVERIFY(platform::menuShortcutAt(apps + u'/' + *it).name.endsWith(u" — "_s + c.name));
         }
 
         // Again for the same folder and class, the name given with spaces
@@ -163,7 +140,7 @@ private Q_SLOTS:
         files = entries(apps);
         QCOMPARE(files.size(), 2);
         for (const QString &file : files)
-            QVERIFY(value(apps + u'/' + file, u"Path"_s) != classes[0].folder);
+            QVERIFY(platform::menuShortcutAt(apps + u'/' + file).workingFolder != classes[0].folder);
         const Run twice = launcher({classes[0].folder, u"9А"_s, u"--remove"_s}, home.path());
         QCOMPARE(twice.status, 0);
         QVERIFY2(twice.out.contains(u"убирать нечего"_s), qPrintable(twice.out));
@@ -301,7 +278,7 @@ private Q_SLOTS:
         const classentry::Result made = classentry::makeClassEntry(b, u"8Б"_s, false);
         QVERIFY2(made.ok(), qPrintable(made.message));
         QVERIFY2(made.message.startsWith(u"Ярлык «Итоговый тест — 8Б» записан: "_s), qPrintable(made.message));
-        QCOMPARE(value(made.path, u"Path"_s), b);
+        QCOMPARE(platform::menuShortcutAt(made.path).workingFolder, b);
 
         const auto mine = [] {
             QStringList listed;

@@ -172,16 +172,8 @@ def main():
     workdir = tempfile.mkdtemp(prefix="itog-desktop-")
     write_questions(os.path.join(workdir, "q.txt"))
     ear = tt.Orca(log_path) if mode == "orca" else tt.Deaf()
-    try:
-        quiz = tt.Quiz(binary, workdir)
-        try:
-            run(quiz, Student(quiz, ear), ear, shot)
-        finally:
-            quiz.end()
-    finally:
-        if mode == "orca":
-            ear.end()
-        shutil.rmtree(workdir, ignore_errors=True)
+    with tt.quiz_in(binary, workdir, ear) as quiz:
+        run(quiz, Student(quiz, ear), ear, shot)
     print("student_desktop: %s, window manager %s: every check held" % (mode, os.environ.get("ITOG_WM")))
 
 

@@ -19,6 +19,7 @@ the result.
 Usage: take_test.py keys|actions|orca QUIZ SAMPLE_DIR [SPEECH_LOG]
 """
 
+import contextlib
 import importlib.util
 import json
 import os
@@ -275,6 +276,24 @@ class Deaf:
     def heard_text(self, what, text):
         pass
 
+    def end(self):
+        pass
+
+
+@contextlib.contextmanager
+def quiz_in(binary, workdir, ear):
+    """The quiz started in workdir; afterwards, whatever happened, the quiz and
+    the screen reader end and workdir goes."""
+    try:
+        quiz = Quiz(binary, workdir)
+        try:
+            yield quiz
+        finally:
+            quiz.end()
+    finally:
+        ear.end()
+        shutil.rmtree(workdir, ignore_errors=True)
+
 
 def main():
     mode, binary, sample = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -284,16 +303,8 @@ def main():
     if mode == "orca" and importlib.util.find_spec("orca") is None:
         fail("Orca missing (Debian's orca); ./dev test installs it")
     ear = Orca(sys.argv[4]) if mode == "orca" else Deaf()
-    try:
-        quiz = Quiz(binary, workdir)
-        try:
-            take(quiz, ByActions(quiz) if mode == "actions" else ByKeys(quiz), questions, ear)
-        finally:
-            quiz.end()
-    finally:
-        if mode == "orca":
-            ear.end()
-        shutil.rmtree(workdir, ignore_errors=True)
+    with quiz_in(binary, workdir, ear) as quiz:
+        take(quiz, ByActions(quiz) if mode == "actions" else ByKeys(quiz), questions, ear)
     if mode == "orca":
         print("take_test: orca: every question, fixed answer and the result spoken (log: %s)" % sys.argv[4])
     else:
