@@ -669,11 +669,10 @@ bool EditorWindow::saveTo(QString path)
     }
     if (!mayOverwrite(path))
         return false;
-    const bool existed = QFileInfo::exists(path);
     const platform::FileWrite written = platform::writeWholeFile(path, *bytes);
     if (!written.ok) {
         tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason),
-             (existed ? u"Прежний файл не изменён. "_s : QString())
+             (written.oldKept ? u"Прежний файл не изменён. "_s : QString())
                  + u"Изменения не сохранены и остаются в редакторе."_s);
         return false;
     }

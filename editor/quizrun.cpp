@@ -3,8 +3,7 @@
 #include "platform/safefile.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -30,8 +29,10 @@ QString QuizRun::start(const QByteArray &bytes)
 {
     if (process_)
         return {};
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(u"itogtest"_s);
-    if (!QFileInfo(program).isExecutable())
+    // findExecutable knows each system's program names (itogtest.exe on Windows).
+    const QString program =
+        QStandardPaths::findExecutable(u"itogtest"_s, {QCoreApplication::applicationDirPath()});
+    if (program.isEmpty())
         return u"рядом с редактором нет программы itogtest"_s;
     folder_ = std::make_unique<QTemporaryDir>();
     if (!folder_->isValid()) {

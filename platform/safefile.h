@@ -30,7 +30,8 @@ FileRead readRegularFile(const QString &path, qint64 maxBytes);
 struct FileWrite
 {
     bool ok = false;
-    QString reason;  // empty when ok
+    QString reason;        // empty when ok
+    bool oldKept = false;  // not ok, and a file was there and holds what it held
 };
 
 // Replaces the file at path by bytes. Afterwards the file holds either all of
@@ -46,7 +47,7 @@ struct FileWrite
 // cannot be made (a folder closed to the writer, a file open to it), the file
 // is written in place instead, after a verified copy of its old bytes in the
 // temporary folder; a failed write puts the old bytes back, and the reason
-// names the copy if even that fails.
+// names the copy if even that fails (then oldKept is false).
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);

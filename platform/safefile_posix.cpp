@@ -271,7 +271,7 @@ QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason
 // is closed to the saver. Before the
 // first byte changes, the old bytes are in a verified copy; a failed write puts
 // them back, and the copy is kept and named if even that fails.
-bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason)
+bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason, bool &oldKept)
 {
     Fd fd(::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.fd < 0) {
@@ -305,7 +305,8 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reaso
         return true;
     }
     reason = detail::writeReason(e, QFileInfo(target).absolutePath());
-    if (replaceContents(fd.fd, before) == 0)
+    oldKept = replaceContents(fd.fd, before) == 0;
+    if (oldKept)
         ::unlink(QFile::encodeName(backup).constData());
     else
         reason += u"; прежний файл не восстановлен, его копия — «"_s + QDir::toNativeSeparators(backup) + u"»"_s;
@@ -345,6 +346,8 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     }
     struct stat old;
     const bool existed = ::stat(name.constData(), &old) == 0;
+    // Until the file itself is written, a failure leaves it as it was.
+    result.oldKept = existed;
     if (!existed && errno != ENOENT) {
         result.reason = detail::writeReason(errno, folder);
         return result;
@@ -371,14 +374,15 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
 
     // Another hard link keeps the old bytes, as with any replacing save.
     const bool givenAway = existed && ::geteuid() != 0 && old.st_uid != ::geteuid();
-    Outcome outcome = givenAway ? Outcome::InPlace : Outcome::Failed;
-    if (outcome != Outcome::InPlace)
-        outcome = replaceByRename(target, folder, bytes, existed ? &old : nullptr, mode, result.reason);
+    Outcome outcome = givenAway ? Outcome::InPlace
+                                : replaceByRename(target, folder, bytes, existed ? &old : nullptr, mode, result.reason);
     if (outcome == Outcome::InPlace)
-        outcome = writeInPlace(target, bytes, result.reason) ? Outcome::Done : Outcome::Failed;
+        outcome = writeInPlace(target, bytes, result.reason, result.oldKept) ? Outcome::Done : Outcome::Failed;
     result.ok = outcome == Outcome::Done;
-    if (result.ok)
+    if (result.ok) {
         result.reason.clear();
+        result.oldKept = false;
+    }
     return result;
 }
 

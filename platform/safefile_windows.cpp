@@ -133,6 +133,10 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     FileWrite result;
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    // Nothing touches the file itself until ReplaceFileW, which either
+    // replaces it or leaves it as it was.
+    const bool existed = ::GetFileAttributesW(native(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    result.oldKept = existed;
     QString temporary;
     Handle out(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
@@ -155,13 +159,13 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     out.close();
     if (error == 0) {
         ::SetFileAttributesW(native(temporary).c_str(), FILE_ATTRIBUTE_NORMAL);
-        const bool existed = ::GetFileAttributesW(native(path).c_str()) != INVALID_FILE_ATTRIBUTES;
         const bool replaced = existed ? ::ReplaceFileW(native(path).c_str(), native(temporary).c_str(), nullptr,
                                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
                                       : ::MoveFileExW(native(temporary).c_str(), native(path).c_str(),
                                                       MOVEFILE_WRITE_THROUGH);
         if (replaced) {
             result.ok = true;
+            result.oldKept = false;
             return result;
         }
         error = ::GetLastError();

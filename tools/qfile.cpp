@@ -166,12 +166,11 @@ bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
 // the disk.
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    const bool existed = QFileInfo::exists(path);
     const platform::FileWrite written = platform::writeWholeFile(path, bytes);
     if (written.ok)
         return true;
     err(u"itogtest-qfile: не удаётся записать «"_s + shown(path) + u"»: "_s + written.reason
-        + (existed ? u"; прежний файл не изменён.\n"_s : u".\n"_s));
+        + (written.oldKept ? u"; прежний файл не изменён.\n"_s : u".\n"_s));
     return false;
 }
 
