@@ -89,6 +89,13 @@ QString sentence(const QString &text)
     return text.isEmpty() ? text : text.front().toUpper() + text.mid(1);
 }
 
+// Puts text in edit with the caret at cursor, or at the end of a shorter text.
+void putText(QLineEdit *edit, const QString &text, int cursor)
+{
+    edit->setText(text);
+    edit->setCursorPosition(std::clamp(cursor, 0, int(text.size())));
+}
+
 QString russianTime(const QDateTime &when)
 {
     return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
@@ -219,12 +226,8 @@ QWidget *EditorWindow::buildEditor()
             // A line break or tab (pasted from a word processor) cannot show on
             // the quiz's one line: the field itself holds a space instead.
             const QString line = oneLine(text);
-            if (line != text) {
-                QLineEdit *edit = edits_[f];
-                const int cursor = edit->cursorPosition() - int(text.size() - line.size());
-                edit->setText(line);
-                edit->setCursorPosition(std::clamp(cursor, 0, int(line.size())));
-            }
+            if (line != text)
+                putText(edits_[f], line, edits_[f]->cursorPosition() - int(text.size() - line.size()));
             doc_.setText(current_, f, line);
         });
     }
@@ -381,12 +384,7 @@ void EditorWindow::onChanged(int n, int field)
         } else {
             // A keystroke: what the student would see first, the rest after the paint.
             preview_.show(displayTexts(doc_.question(n)));
-            const QString &text = doc_.question(n).texts[field];
-            if (edits_[field]->text() != text) {
-                const int cursor = edits_[field]->cursorPosition();
-                edits_[field]->setText(text);
-                edits_[field]->setCursorPosition(std::min<int>(cursor, int(text.size())));
-            }
+            refreshText(field);
         }
     }
 }
@@ -433,14 +431,16 @@ void EditorWindow::showQuestion()
 
 void EditorWindow::refreshField(int f)
 {
-    const QString &text = doc_.question(current_).texts[f];
-    if (edits_[f]->text() != text) {
-        const int cursor = edits_[f]->cursorPosition();
-        edits_[f]->setText(text);
-        edits_[f]->setCursorPosition(std::min<int>(cursor, int(text.size())));
-    }
+    refreshText(f);
     refreshCount(f);
     refreshNote(f);
+}
+
+void EditorWindow::refreshText(int f)
+{
+    const QString &text = doc_.question(current_).texts[f];
+    if (edits_[f]->text() != text)
+        putText(edits_[f], text, edits_[f]->cursorPosition());
 }
 
 void EditorWindow::refreshCount(int f)

@@ -109,6 +109,7 @@ private:
     void showQuestion();
     // The field's text, count and notes for the question shown.
     void refreshField(int f);
+    void refreshText(int f);
     void refreshCount(int f);
     void refreshNote(int f);
     void refreshAnswer();

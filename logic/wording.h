@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text.h"
+
 #include <QChar>
 #include <QString>
 
@@ -18,10 +20,7 @@ inline QString plural(qint64 n, const QString &one, const QString &few, const QS
     return many;
 }
 
-inline QString codePoint(char32_t u)
-{
-    return QStringLiteral("U+%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
-}
+using platform::codePoint;
 
 // «x» (U+0078) for a visible character, U+200B alone for an invisible one.
 inline QString character(char32_t u)

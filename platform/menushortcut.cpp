@@ -1,5 +1,7 @@
 #include "menushortcut.h"
 
+#include "text.h"
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -11,8 +13,7 @@ QString shortcutTextRefusal(const QString &text)
         const auto category = c.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
-            return u"в нём управляющий символ (U+"_s + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0')
-                 + u')';
+            return u"в нём управляющий символ ("_s + codePoint(c.unicode()) + u')';
     }
     // A wrongly encoded argument comes in with replacement characters.
     if (!text.isValidUtf16() || text.contains(QChar::ReplacementCharacter))

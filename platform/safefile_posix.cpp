@@ -18,25 +18,44 @@ using namespace Qt::StringLiterals;
 
 namespace platform {
 
-bool openRegularFile(QFile &file, const QString &path, QString *reason)
+namespace {
+
+// Opens name for access, never blocking on a pipe or device, and keeps it only
+// when what was opened is a regular file: its descriptor, or -1 with error set
+// (0 for something that is no regular file, and folder then says which).
+int openRegular(const QByteArray &name, int access, struct stat &st, int &error, bool &folder)
 {
     // O_NONBLOCK: opening a pipe with no writer returns at once instead of waiting.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(name.constData(), access | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        error = 0;
+        folder = known && S_ISDIR(st.st_mode);
+        ::close(fd);
+        return -1;
+    }
+    // Reads and writes of a regular file never block; the flag only mattered for the open.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+bool openRegularFile(QFile &file, const QString &path, QString *reason)
+{
+    struct stat st;
+    int error = 0;
+    bool folder = false;
+    const int fd = openRegular(QFile::encodeName(path), O_RDONLY, st, error, folder);
     if (fd < 0) {
         if (reason)
-            *reason = detail::openReason(errno);
+            *reason = error ? detail::openReason(error) : detail::notRegularReason(folder);
         return false;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const bool folder = S_ISDIR(st.st_mode);
-        ::close(fd);
-        if (reason)
-            *reason = detail::notRegularReason(folder);
-        return false;
-    }
-    // Reads of a regular file never block; the flag only mattered for the open.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (reason)
@@ -273,21 +292,16 @@ QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason
 // them back, and the copy is kept and named if even that fails.
 bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason, bool &oldKept)
 {
-    Fd fd(::open(QFile::encodeName(target).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.fd < 0) {
-        reason = errno == EACCES || errno == EPERM ? u"нет прав на запись в файл"_s : systemReason(errno);
-        return false;
-    }
     struct stat st;
-    if (::fstat(fd.fd, &st) != 0) {
-        reason = systemReason(errno);
+    int error = 0;
+    bool folder = false;
+    Fd fd(openRegular(QFile::encodeName(target), O_RDWR, st, error, folder));
+    if (fd.fd < 0) {
+        reason = !error                           ? detail::notRegularReason(folder)
+               : error == EACCES || error == EPERM ? u"нет прав на запись в файл"_s
+                                                   : systemReason(error);
         return false;
     }
-    if (!S_ISREG(st.st_mode)) {
-        reason = detail::notRegularReason(S_ISDIR(st.st_mode));
-        return false;
-    }
-    ::fcntl(fd.fd, F_SETFL, ::fcntl(fd.fd, F_GETFL) & ~O_NONBLOCK);
     QByteArray before;
     if (const int e = readAllAt(fd.fd, before, st.st_size)) {
         reason = systemReason(e);

@@ -13,4 +13,9 @@ QString trim(const QString &text)
     return text.mid(first, last - first);
 }
 
+QString codePoint(char32_t u)
+{
+    return QStringLiteral("U+%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
+}
+
 }  // namespace platform

@@ -8,4 +8,7 @@ namespace platform {
 // and everything inside the text stay.
 QString trim(const QString &text);
 
+// A character's code point as Unicode writes it: "U+000A", "U+0416".
+QString codePoint(char32_t u);
+
 }  // namespace platform
