@@ -1,7 +1,7 @@
-#include "platform/commandline.h"
-#include "platform/events.h"
-#include "windows/frmbegin.h"
-#include "windows/resources.h"
+#include "platform/system/commandline.h"
+#include "platform/toolkit/events.h"
+#include "forms/frmbegin.h"
+#include "forms/resources.h"
 
 #include <QApplication>
 

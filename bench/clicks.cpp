@@ -15,11 +15,11 @@
 #include "questions.h"
 #include "timing.h"
 
-#include "platform/events.h"
-#include "windows/frmbegin.h"
-#include "windows/frminstr.h"
-#include "windows/frmtest.h"
-#include "windows/resources.h"
+#include "platform/toolkit/events.h"
+#include "forms/frmbegin.h"
+#include "forms/frminstr.h"
+#include "forms/frmtest.h"
+#include "forms/resources.h"
 
 #include <QApplication>
 #include <QLineEdit>

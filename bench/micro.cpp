@@ -7,7 +7,7 @@
 #include "logic/questionfile.h"
 #include "logic/teststate.h"
 #include "logic/voprosrec.h"
-#include "platform/picturebox.h"
+#include "platform/toolkit/picturebox.h"
 
 #include <QApplication>
 

@@ -3,8 +3,8 @@
 // Only the probe is added; the windows come from the program's own libraries.
 #include "firstpaint.h"
 
-#include "windows/frmbegin.h"
-#include "windows/resources.h"
+#include "forms/frmbegin.h"
+#include "forms/resources.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logic/teststate.h"
-#include "platform/picturebox.h"
+#include "platform/toolkit/picturebox.h"
 
 // Everything drawn on the answer card P1 and the result strip P2. The card
 // keeps no model of what it shows: the picture boxes are the only record.

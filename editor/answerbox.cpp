@@ -1,6 +1,6 @@
 #include "answerbox.h"
 
-#include "platform/accessibility.h"
+#include "platform/toolkit/accessibility.h"
 
 #include <QAccessible>
 #include <QAbstractItemView>

@@ -5,10 +5,10 @@
 #include "editor/quizrun.h"
 #include "logic/letters.h"
 #include "logic/questiontext.h"
-#include "platform/forms.h"
-#include "platform/safefile.h"
-#include "platform/text.h"
-#include "tools/classentry.h"
+#include "platform/toolkit/forms.h"
+#include "platform/system/safefile.h"
+#include "platform/text/text.h"
+#include "authoring/classentry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -372,7 +372,7 @@ void EditorWindow::onChanged(int n, int field)
         unsettled_.clear();
         questions_->refresh(-1, -1);
         showQuestion();
-    } else if (field == qfile::kLetterField) {
+    } else if (field == questions::kLetterField) {
         if (n != current_)
             select(n);  // undo shows the question it changes
         else
@@ -464,7 +464,7 @@ void EditorWindow::refreshNote(int f)
     QStringList notes;
     if (emptyFields(q)[std::size_t(f)])
         notes << (f == 0 ? u"пусто: тест покажет вопрос без текста"_s : u"пусто: тест покажет пустой вариант"_s);
-    for (const qfile::Finding &finding : questions_->fit(current_))
+    for (const questions::Finding &finding : questions_->fit(current_))
         if (finding.field == f)
             notes << finding.message;
     const FieldStatus status = fieldStatus(q.texts[f], f);
@@ -499,7 +499,7 @@ QString EditorWindow::shownName() const
 }
 
 void EditorWindow::setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
-                                  const QList<qfile::Finding> &notes)
+                                  const QList<questions::Finding> &notes)
 {
     path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
     unnamed_ = unnamed;
@@ -522,8 +522,8 @@ void EditorWindow::refreshTitle()
 void EditorWindow::refreshNotes()
 {
     QStringList lines;
-    for (const qfile::Finding &f : notes_)
-        lines << qfile::describe(f);
+    for (const questions::Finding &f : notes_)
+        lines << questions::describe(f);
     notesBox_->setPlainText(lines.isEmpty() ? u"нет"_s : lines.join(u'\n'));
 }
 
@@ -743,7 +743,7 @@ void EditorWindow::exportText()
         u"Текст вопросов (*.txt)"_s);
     if (path.isEmpty())
         return;
-    const platform::FileWrite written = platform::writeWholeFile(path, qfile::dump(*bytes).toUtf8());
+    const platform::FileWrite written = platform::writeWholeFile(path, questions::dump(*bytes).toUtf8());
     if (!written.ok)
         tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason));
 }

@@ -2,7 +2,7 @@
 
 #include "editor/document.h"
 #include "editor/recovery.h"
-#include "windows/questionarea.h"
+#include "forms/questionarea.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -66,7 +66,7 @@ private:
     // path is the q.txt (empty for a test that has none yet, which unnamed then
     // names), onDisk what it holds now, notes its problems.
     void setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
-                        const QList<qfile::Finding> &notes);
+                        const QList<questions::Finding> &notes);
     // What the title and the dialogs call the file: «q.txt — 8А».
     QString shownName() const;
 
@@ -131,7 +131,7 @@ private:
     QString path_;     // the q.txt; empty for a test not saved as one yet
     QString unnamed_;  // what the title calls a test without a q.txt
     QByteArray savedHash_;  // of what path_ held when opened or last saved
-    QList<qfile::Finding> notes_;  // problems of the file as it was opened or saved
+    QList<questions::Finding> notes_;  // problems of the file as it was opened or saved
 
     int current_ = 0;
     // What the notes beside the fields of the shown question say.

@@ -1,7 +1,7 @@
 // itogtest-editor [FILE]: the teacher's editor of the quiz's ten questions.
 #include "editor/editorwindow.h"
-#include "platform/commandline.h"
-#include "platform/settings.h"
+#include "platform/system/commandline.h"
+#include "platform/system/settings.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

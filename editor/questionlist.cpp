@@ -2,8 +2,8 @@
 
 #include "logic/letters.h"
 #include "logic/questiontext.h"
-#include "platform/text.h"
-#include "windows/fitcheck.h"
+#include "platform/text/text.h"
+#include "authoring/fitcheck.h"
 
 #include <QAccessible>
 
@@ -39,7 +39,7 @@ int QuestionList::rowCount(const QModelIndex &parent) const
 void QuestionList::measure(int n, int field)
 {
     QuestionTexts texts = displayTexts(doc_->question(n));
-    QList<qfile::Finding> &fit = fit_[std::size_t(n)];
+    QList<questions::Finding> &fit = fit_[std::size_t(n)];
     if (field < 0) {
         fit = windows::fitFindings(n + 1, texts);
         return;
@@ -48,10 +48,10 @@ void QuestionList::measure(int n, int field)
     for (int f = 0; f < kTexts; ++f)
         if (f != field)
             texts.text(f).clear();
-    fit.removeIf([field](const qfile::Finding &finding) { return finding.field == field; });
+    fit.removeIf([field](const questions::Finding &finding) { return finding.field == field; });
     fit += windows::fitFindings(n + 1, texts);
     std::sort(fit.begin(), fit.end(),
-              [](const qfile::Finding &a, const qfile::Finding &b) { return a.field < b.field; });
+              [](const questions::Finding &a, const questions::Finding &b) { return a.field < b.field; });
 }
 
 void QuestionList::refresh(int n, int field)
@@ -64,7 +64,7 @@ void QuestionList::refresh(int n, int field)
         emit dataChanged(index(0), index(kQuestions - 1));
         return;
     }
-    if (field == qfile::kLetterField)
+    if (field == questions::kLetterField)
         return;  // the list shows no letter
     measure(n, field);
     QString now = display(n);
@@ -87,7 +87,7 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
     const int n = index.row();
     const Question &q = doc_->question(n);
     QStringList cut, empty;
-    for (const qfile::Finding &finding : fit_[std::size_t(n)])
+    for (const questions::Finding &finding : fit_[std::size_t(n)])
         cut << fieldWord(finding.field);
     const auto blank = emptyFields(q);
     for (int f = 0; f < kTexts; ++f)

@@ -25,7 +25,7 @@ public:
 
     // The texts of question n (from 0) the test window cuts off, as the question
     // tool words them, measured when the question last changed.
-    const QList<qfile::Finding> &fit(int n) const { return fit_[std::size_t(n)]; }
+    const QList<questions::Finding> &fit(int n) const { return fit_[std::size_t(n)]; }
 
     // Field of question n changed (as Document::changed says): it is measured
     // again, and the item repainted if what it shows changed.
@@ -37,7 +37,7 @@ private:
     QString display(int n) const;
 
     Document *doc_;
-    std::array<QList<qfile::Finding>, kQuestions> fit_;
+    std::array<QList<questions::Finding>, kQuestions> fit_;
     // What each item shows: a change that leaves it as it is repaints nothing.
     std::array<QString, kQuestions> shown_;
 };

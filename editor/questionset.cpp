@@ -4,8 +4,8 @@
 #include "logic/questiontext.h"
 #include "logic/voprosrec.h"
 #include "logic/wording.h"
-#include "platform/codepage.h"
-#include "platform/text.h"
+#include "platform/text/codepage.h"
+#include "platform/text/text.h"
 
 #include <QJsonArray>
 
@@ -16,7 +16,7 @@ namespace {
 
 QString bytesWord(qint64 n)
 {
-    return qfile::wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s);
+    return questions::wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s);
 }
 
 QString dropPadding(QString text)
@@ -46,7 +46,7 @@ FieldStatus fieldStatus(const QString &text, int field)
             && !status.foreign.contains(c))
             status.foreign.append(c);
     }
-    for (const QString &note : {qfile::controlNote(text), qfile::trailingSpaceNote(text)})
+    for (const QString &note : {questions::controlNote(text), questions::trailingSpaceNote(text)})
         if (!note.isEmpty())
             status.notes << note;
     return status;
@@ -80,7 +80,7 @@ QString nameChar(char32_t c)
     const QString shown = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)
         ? QString()  // an invisible character is named by its code alone
         : u"«"_s + QString::fromUcs4(&c, 1) + u"» "_s;
-    return shown + u'(' + qfile::wording::codePoint(c) + u')';
+    return shown + u'(' + questions::wording::codePoint(c) + u')';
 }
 
 QString describeForeign(const FieldStatus &status)
@@ -93,7 +93,7 @@ QString describeForeign(const FieldStatus &status)
     return (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
                                        : u"символов %1 нет в кодовой странице 1251"_s)
                .arg(names.join(u", "_s))
-         + u": "_s + qfile::codePageAdvice(status.foreign);
+         + u": "_s + questions::codePageAdvice(status.foreign);
 }
 
 QString describeCount(const FieldStatus &status)
@@ -120,9 +120,9 @@ QuestionTexts displayTexts(const Question &q)
     return shown;
 }
 
-QList<qfile::Finding> fileNotes(QByteArrayView bytes)
+QList<questions::Finding> fileNotes(QByteArrayView bytes)
 {
-    return qfile::check(bytes) + qfile::controlWarnings(bytes);
+    return questions::check(bytes) + questions::controlWarnings(bytes);
 }
 
 Loaded fromRecords(QByteArrayView bytes)
@@ -130,7 +130,7 @@ Loaded fromRecords(QByteArrayView bytes)
     Loaded loaded;
     loaded.kind = Kind::Records;
     loaded.notes = fileNotes(bytes);
-    const QByteArray whole = qfile::asTheQuizReads(bytes);
+    const QByteArray whole = questions::asTheQuizReads(bytes);
     for (int n = 0; n < kQuestions; ++n) {
         const VoprosRec read = VoprosRec::fromBytes(
             QByteArrayView(whole).sliced(qsizetype(n) * VoprosRec::kLength, VoprosRec::kLength));
@@ -144,11 +144,11 @@ Loaded fromRecords(QByteArrayView bytes)
 
 Loaded fromText(QByteArrayView bytes)
 {
-    const qfile::BuildResult built = qfile::build(bytes);
+    const questions::BuildResult built = questions::build(bytes);
     if (!built.problems.isEmpty()) {
         Loaded refused;
         refused.kind = Kind::Text;
-        for (const qfile::Problem &p : built.problems)
+        for (const questions::Problem &p : built.problems)
             refused.errors << (p.line > 0 ? u"строка %1: %2"_s.arg(p.line).arg(p.message) : p.message);
         return refused;
     }
@@ -185,7 +185,7 @@ bool looksLikeText(QByteArrayView bytes)
     // begin with the word "Вопрос:". A whole q.txt stays one unless it builds.
     if (!bytes.contains('\n') || !hasQuestionLine(bytes))
         return false;
-    return bytes.size() != qfile::kFileLength || qfile::build(bytes).problems.isEmpty();
+    return bytes.size() != questions::kFileLength || questions::build(bytes).problems.isEmpty();
 }
 
 Loaded load(QByteArrayView bytes)
@@ -195,14 +195,14 @@ Loaded load(QByteArrayView bytes)
 
 QString placeName(int question, int field)
 {
-    return u"вопрос %1, %2"_s.arg(question).arg(qfile::fieldName(field));
+    return u"вопрос %1, %2"_s.arg(question).arg(questions::fieldName(field));
 }
 
 Encoded encode(const QuestionSet &set)
 {
     Encoded out;
     QByteArray bytes;
-    bytes.reserve(qfile::kFileLength);
+    bytes.reserve(questions::kFileLength);
     for (int n = 0; n < kQuestions; ++n) {
         const Question &q = set[std::size_t(n)];
         for (int f = 0; f < kTexts; ++f) {
@@ -211,16 +211,16 @@ Encoded encode(const QuestionSet &set)
                 out.problems << placeName(n + 1, f) + u": "_s + describeStatus(status);
                 continue;
             }
-            bytes += *qfile::encodeField(q.texts[f], status.width);
+            bytes += *questions::encodeField(q.texts[f], status.width);
         }
-        const auto letter = qfile::encodeField(q.letter, 1);
+        const auto letter = questions::encodeField(q.letter, 1);
         if (letter)
             bytes += *letter;
         else if (q.letter.isEmpty())
             bytes += ' ';
         else
-            out.problems << placeName(n + 1, qfile::kLetterField) + u": "_s
-                    + describeStatus(fieldStatus(q.letter, qfile::kLetterField));
+            out.problems << placeName(n + 1, questions::kLetterField) + u": "_s
+                    + describeStatus(fieldStatus(q.letter, questions::kLetterField));
     }
     if (out.problems.isEmpty())
         out.bytes = bytes;

@@ -80,13 +80,13 @@ enum class Kind { Records, Text };
 
 // What the editor notes of a q.txt: the question tool's check and its
 // warnings of control characters in the texts.
-QList<qfile::Finding> fileNotes(QByteArrayView bytes);
+QList<questions::Finding> fileNotes(QByteArrayView bytes);
 
 struct Loaded
 {
     Kind kind = Kind::Records;
     QuestionSet set;
-    QList<qfile::Finding> notes;  // what check finds in a q.txt, one a problem
+    QList<questions::Finding> notes;  // what check finds in a q.txt, one a problem
     QStringList errors;           // why a text form was refused; then set is empty
 };
 

@@ -1,6 +1,6 @@
 #include "quizrun.h"
 
-#include "platform/safefile.h"
+#include "platform/system/safefile.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "recovery.h"
 
-#include "platform/safefile.h"
+#include "platform/system/safefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>

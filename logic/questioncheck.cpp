@@ -1,7 +1,7 @@
 #include "questioncheck.h"
 
-#include "platform/codepage.h"
-#include "platform/text.h"
+#include "platform/text/codepage.h"
+#include "platform/text/text.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
 
@@ -11,7 +11,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace qfile {
+namespace questions {
 namespace {
 
 QString bytes(qint64 n)
@@ -240,4 +240,4 @@ QString listing(const QString &name, const QList<Finding> &findings)
     return text;
 }
 
-}  // namespace qfile
+}  // namespace questions

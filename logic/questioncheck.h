@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace qfile {
+namespace questions {
 
 // One problem of a q.txt and what the quiz will make of it.
 struct Finding
@@ -52,4 +52,4 @@ QString codePageAdvice(const QList<char32_t> &characters);
 // line ending in a line break.
 QString listing(const QString &name, const QList<Finding> &findings);
 
-}  // namespace qfile
+}  // namespace questions

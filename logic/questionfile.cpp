@@ -1,6 +1,6 @@
 #include "questionfile.h"
 
-#include "platform/programend.h"
+#include "platform/runtime/programend.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logic/voprosrec.h"
-#include "platform/recordfile.h"
+#include "platform/runtime/recordfile.h"
 
 // q.txt in the working directory, open for the reading of one question only:
 // it is opened anew for every question, so a change to the file shows at the

@@ -1,8 +1,8 @@
 #include "questiontext.h"
 
 #include "logic/letters.h"
-#include "platform/codepage.h"
-#include "platform/text.h"
+#include "platform/text/codepage.h"
+#include "platform/text/text.h"
 #include "logic/questioncheck.h"
 #include "logic/wording.h"
 
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace qfile {
+namespace questions {
 namespace {
 
 constexpr char16_t kSpaceMark = 0x2423;       // ␣
@@ -652,4 +652,4 @@ QString dump(QByteArrayView bytes, const QList<Finding> &more)
     return out;
 }
 
-}  // namespace qfile
+}  // namespace questions

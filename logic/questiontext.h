@@ -27,7 +27,7 @@
 // control pictures U+2400 to U+241F and U+2421 for the control bytes 0x00 to
 // 0x1F and 0x7F. None of these marks is a code page 1251 character, so a
 // marked text can never be mistaken for a literal one.
-namespace qfile {
+namespace questions {
 
 constexpr int kQuestions = 10;
 constexpr int kFileLength = kQuestions * VoprosRec::kLength;  // 4560
@@ -92,4 +92,4 @@ QString fieldText(QStringView field);
 // The problems check finds, and any more given, come first as comments.
 QString dump(QByteArrayView bytes, const QList<Finding> &more = {});
 
-}  // namespace qfile
+}  // namespace questions

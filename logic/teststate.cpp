@@ -1,7 +1,7 @@
 #include "teststate.h"
 
 #include "logic/questionfile.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "voprosrec.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 VoprosRec VoprosRec::fromBytes(QByteArrayView bytes)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 #include <QChar>
 #include <QString>
 
 // Small helpers for the tool's Russian messages.
-namespace qfile::wording {
+namespace questions::wording {
 
 // The form of a Russian noun for n: "1 вопрос", "3 вопроса", "10 вопросов".
 inline QString plural(qint64 n, const QString &one, const QString &few, const QString &many)
@@ -30,4 +30,4 @@ inline QString character(char32_t u)
     return codePoint(u);
 }
 
-}  // namespace qfile::wording
+}  // namespace questions::wording

@@ -1,6 +1,6 @@
 #include "qfixture.h"
 
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 
 #include <QDir>
 #include <QFile>

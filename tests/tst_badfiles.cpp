@@ -5,8 +5,8 @@
 #include "windowdriver.h"
 
 #include "logic/letters.h"
-#include "platform/events.h"
-#include "platform/picturebox.h"
+#include "platform/toolkit/events.h"
+#include "platform/toolkit/picturebox.h"
 
 #include <QDir>
 #include <QFile>

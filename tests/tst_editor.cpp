@@ -8,9 +8,9 @@
 #include "editor/editorwindow.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
-#include "platform/forms.h"
-#include "tools/classentry.h"
-#include "windows/frmtest.h"
+#include "platform/toolkit/forms.h"
+#include "authoring/classentry.h"
+#include "forms/frmtest.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "qfixture.h"
 #include "windowdriver.h"
 
-#include "platform/picturebox.h"
-#include "windows/frmtest.h"
+#include "platform/toolkit/picturebox.h"
+#include "forms/frmtest.h"
 
 #include <QApplication>
 #include <QTest>

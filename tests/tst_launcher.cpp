@@ -3,8 +3,8 @@
 
 #include "musthave.h"
 #include "qfixture.h"
-#include "platform/menushortcut.h"
-#include "tools/classentry.h"
+#include "platform/system/menushortcut.h"
+#include "authoring/classentry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/picturebox.h"
+#include "platform/toolkit/picturebox.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

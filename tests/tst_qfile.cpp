@@ -1,4 +1,4 @@
-#include "platform/codepage.h"
+#include "platform/text/codepage.h"
 #include "qfixture.h"
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
@@ -74,19 +74,19 @@ int lineOf(int n, int field)
     return 7 * n - 6 + field;
 }
 
-QString joined(const QList<qfile::Problem> &problems)
+QString joined(const QList<questions::Problem> &problems)
 {
     QStringList lines;
-    for (const qfile::Problem &p : problems)
+    for (const questions::Problem &p : problems)
         lines << u"%1: %2"_s.arg(p.line).arg(p.message);
     return lines.join(u'\n');
 }
 
-QStringList described(const QList<qfile::Finding> &findings)
+QStringList described(const QList<questions::Finding> &findings)
 {
     QStringList lines;
-    for (const qfile::Finding &f : findings)
-        lines << qfile::describe(f);
+    for (const questions::Finding &f : findings)
+        lines << questions::describe(f);
     return lines;
 }
 
@@ -235,9 +235,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QCOMPARE(bytes.size(), 4560);
-        QVERIFY2(qfile::check(bytes).isEmpty(), qPrintable(described(qfile::check(bytes)).join(u'\n')));
-        const QString text = qfile::dump(bytes);
-        const qfile::BuildResult rebuilt = qfile::build(text.toUtf8());
+        QVERIFY2(questions::check(bytes).isEmpty(), qPrintable(described(questions::check(bytes)).join(u'\n')));
+        const QString text = questions::dump(bytes);
+        const questions::BuildResult rebuilt = questions::build(text.toUtf8());
         QVERIFY2(rebuilt.problems.isEmpty(), qPrintable(joined(rebuilt.problems)));
         QCOMPARE(rebuilt.bytes, bytes);
     }
@@ -248,7 +248,7 @@ private Q_SLOTS:
         questions[0] = {u"  слева"_s, {u"внутри  два  "_s, u"\tтаб"_s, u"x"_s, u"y"_s}, u"В"_s};
         QByteArray bytes = fixture::file(questions);
         bytes[456 + 255 + 1] = '\x98';
-        const QStringList lines = qfile::dump(bytes).split(u'\n');
+        const QStringList lines = questions::dump(bytes).split(u'\n');
         QVERIFY(lines.contains(u"Вопрос: ␣␣слева"_s));
         QVERIFY(lines.contains(u"А) внутри  два"_s));
         QVERIFY(lines.contains(u"Б) ␉таб"_s));
@@ -291,7 +291,7 @@ private Q_SLOTS:
                        u"А"_s};
         expected[2].variants[2] = u"a\tb\x7f #не комментарий"_s;
 
-        const qfile::BuildResult result = qfile::build("\xEF\xBB\xBF" + utf8(lines));
+        const questions::BuildResult result = questions::build("\xEF\xBB\xBF" + utf8(lines));
         QVERIFY2(result.problems.isEmpty(), qPrintable(joined(result.problems)));
         QCOMPARE(result.bytes, fixture::file(expected));
     }
@@ -390,10 +390,10 @@ private Q_SLOTS:
         QFETCH(int, line);
         QFETCH(QString, message);
 
-        const qfile::BuildResult result = qfile::build(text);
+        const questions::BuildResult result = questions::build(text);
         QVERIFY(result.bytes.isEmpty());
         const bool found = std::any_of(result.problems.begin(), result.problems.end(),
-                                       [&](const qfile::Problem &p) {
+                                       [&](const questions::Problem &p) {
                                            return p.line == line && p.message.contains(message);
                                        });
         QVERIFY2(found, qPrintable(joined(result.problems)));
@@ -432,7 +432,7 @@ private Q_SLOTS:
         marks.prepend(u"# Итоговый тест — «ёлки», №\u00A07"_s);
         marks[lineOf(2, 0)] = u"Вопрос: Ёлка или ёж? Кто «колючее» — №\u00A01…"_s;
         marks[lineOf(2, 3)] = u"В) Ёж"_s;
-        const QByteArray marksBuilt = qfile::build(utf8(marks)).bytes;
+        const QByteArray marksBuilt = questions::build(utf8(marks)).bytes;
         QVERIFY(!marksBuilt.isEmpty());
         QVERIFY(marksBuilt != tenNumbered());
         QTest::newRow("code page 1251, CRLF, ё, «», №") << cp1251(marks, "\r\n") << marksBuilt
@@ -561,7 +561,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         writeFile(dir.filePath(u"вопросы.txt"_s), text);
-        const qfile::BuildResult built = qfile::build(text);
+        const questions::BuildResult built = questions::build(text);
         QVERIFY2(built.problems.isEmpty(), qPrintable(joined(built.problems)));
         if (command != u"build"_s)
             writeFile(dir.filePath(u"q.txt"_s), built.bytes);
@@ -707,7 +707,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, problems);
-        const QStringList lines = described(qfile::check(bytes));
+        const QStringList lines = described(questions::check(bytes));
         QCOMPARE(lines.size(), problems.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
@@ -788,11 +788,11 @@ private Q_SLOTS:
         const QByteArray text = readFile(sample.filePath(u"questions.txt"_s));
         const QByteArray committed = readFile(sample.filePath(u"q.txt"_s));
         QVERIFY2(!text.isEmpty(), qPrintable(sample.path()));
-        const qfile::BuildResult result = qfile::build(text);
+        const questions::BuildResult result = questions::build(text);
         QVERIFY2(result.problems.isEmpty(), qPrintable(joined(result.problems)));
         QCOMPARE(committed.size(), 4560);
         QCOMPARE(result.bytes, committed);
-        QVERIFY(qfile::check(committed).isEmpty());
+        QVERIFY(questions::check(committed).isEmpty());
         QString letters;
         for (int n = 0; n < 10; ++n)
             letters += platform::cp1251::toUnicode(static_cast<unsigned char>(committed[n * 456 + 455]));
@@ -942,7 +942,7 @@ private Q_SLOTS:
         QFETCH(QString, replacement);
         const char32_t c = character.toUcs4().first();
         QCOMPARE(platform::cp1251::fromUnicode(character.at(0)).has_value(), replacement.isEmpty());
-        QCOMPARE(qfile::codePageReplacement(c), replacement);
+        QCOMPARE(questions::codePageReplacement(c), replacement);
         for (const QChar r : replacement)
             QVERIFY(platform::cp1251::fromUnicode(r).has_value());
     }

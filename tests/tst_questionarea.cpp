@@ -1,8 +1,8 @@
 // What the question box and the option buttons cut off: the measure agrees
 // with what the controls show on screen, at the edge of fitting.
 
-#include "platform/forms.h"
-#include "windows/questionarea.h"
+#include "platform/toolkit/forms.h"
+#include "forms/questionarea.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "logic/questionfile.h"
-#include "platform/programend.h"
+#include "platform/runtime/programend.h"
 #include "qfixture.h"
 
 #include <QDir>

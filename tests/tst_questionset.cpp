@@ -4,7 +4,7 @@
 #include "editor/document.h"
 #include "editor/questionset.h"
 #include "logic/teststate.h"
-#include "platform/programend.h"
+#include "platform/runtime/programend.h"
 #include "qfixture.h"
 
 #include <QFile>
@@ -33,7 +33,7 @@ QByteArray readSource(const QString &relative)
     return f.readAll();
 }
 
-QString place(const qfile::Finding &f)
+QString place(const questions::Finding &f)
 {
     return u"%1/%2"_s.arg(f.question).arg(f.field);
 }
@@ -87,7 +87,7 @@ void TestQuestionSet::damagedFiles()
     QCOMPARE(loaded.kind, editor::Kind::Records);
     QVERIFY(loaded.errors.isEmpty());
     QStringList got;
-    for (const qfile::Finding &f : loaded.notes)
+    for (const questions::Finding &f : loaded.notes)
         got << place(f);
     if (bytes.size() > 1)
         QCOMPARE(got, places);

@@ -7,9 +7,9 @@
 #include "windowdriver.h"
 
 #include "logic/letters.h"
-#include "platform/events.h"
-#include "windows/frmbegin.h"
-#include "windows/frminstr.h"
+#include "platform/toolkit/events.h"
+#include "forms/frmbegin.h"
+#include "forms/frminstr.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

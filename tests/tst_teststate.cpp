@@ -1,5 +1,5 @@
 #include "logic/teststate.h"
-#include "platform/programend.h"
+#include "platform/runtime/programend.h"
 #include "qfixture.h"
 
 #include <QTest>

@@ -4,13 +4,13 @@
 #include "qfixture.h"
 #include "windowdriver.h"
 
-#include "platform/events.h"
-#include "platform/picturebox.h"
-#include "windows/frmbegin.h"
-#include "windows/frminstr.h"
-#include "windows/frmtest.h"
-#include "windows/questionarea.h"
-#include "windows/resources.h"
+#include "platform/toolkit/events.h"
+#include "platform/toolkit/picturebox.h"
+#include "forms/frmbegin.h"
+#include "forms/frminstr.h"
+#include "forms/frmtest.h"
+#include "forms/questionarea.h"
+#include "forms/resources.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // The three windows against their layout tables: every control's kind,
 // place, caption, font, stacking and tab order, and each window's frame.
 
-#include "platform/codepage.h"
-#include "platform/forms.h"
-#include "platform/picturebox.h"
-#include "windows/frmbegin.h"
-#include "windows/frminstr.h"
-#include "windows/frmtest.h"
-#include "windows/resources.h"
+#include "platform/text/codepage.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/picturebox.h"
+#include "forms/frmbegin.h"
+#include "forms/frminstr.h"
+#include "forms/frmtest.h"
+#include "forms/resources.h"
 
 #include <QApplication>
 #include <QFontInfo>

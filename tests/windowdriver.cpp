@@ -1,10 +1,10 @@
 #include "windowdriver.h"
 
-#include "platform/events.h"
-#include "platform/forms.h"
-#include "platform/picturebox.h"
-#include "windows/frmbegin.h"
-#include "windows/frminstr.h"
+#include "platform/toolkit/events.h"
+#include "platform/toolkit/forms.h"
+#include "platform/toolkit/picturebox.h"
+#include "forms/frmbegin.h"
+#include "forms/frminstr.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // Driving the real windows as a student would, on the offscreen platform:
 // clicks, typing, the close box, and reading the card back by its pixels.
 
-#include "windows/frmtest.h"
+#include "forms/frmtest.h"
 
 #include <QAbstractButton>
 #include <QList>

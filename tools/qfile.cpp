@@ -1,15 +1,15 @@
 // itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz,
 // and makes a menu entry that starts the quiz in one class's questions folder.
 
-#include "classentry.h"
+#include "authoring/classentry.h"
 
 #include "logic/questioncheck.h"
 #include "logic/questiontext.h"
 #include "logic/wording.h"
-#include "platform/commandline.h"
-#include "platform/menushortcut.h"
-#include "platform/safefile.h"
-#include "windows/fitcheck.h"
+#include "platform/system/commandline.h"
+#include "platform/system/menushortcut.h"
+#include "platform/system/safefile.h"
+#include "authoring/fitcheck.h"
 
 #include <QApplication>
 #include <QDir>
@@ -221,27 +221,27 @@ int runBuild(const QStringList &args)
         return usageError(u"не указан файл с текстом вопросов"_s, kBuildHelp);
 
     QByteArray text;
-    if (!readFile(input, qfile::kMaxTextFormBytes, text))
+    if (!readFile(input, questions::kMaxTextFormBytes, text))
         return kFailure;
-    const qfile::BuildResult result = qfile::build(text);
+    const questions::BuildResult result = questions::build(text);
     if (!result.note.isEmpty())
         err(u"%1: %2\n"_s.arg(shown(input), result.note));
     if (!result.problems.isEmpty()) {
-        for (const qfile::Problem &problem : result.problems)
+        for (const questions::Problem &problem : result.problems)
             err(u"%1, строка %2: %3\n"_s.arg(shown(input), QString::number(problem.line), problem.message));
         const auto n = result.problems.size();
         err(u"Файл «%1» не записан и не изменён: %2 %3.\n"_s.arg(
-            shown(output), QString::number(n), qfile::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
+            shown(output), QString::number(n), questions::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
         return kProblems;
     }
     if (!writeFile(output, result.bytes))
         return kFailure;
     out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output), QString::number(result.bytes.size())));
-    for (const qfile::Problem &warning : result.warnings)
+    for (const questions::Problem &warning : result.warnings)
         err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
-    for (const qfile::Finding &cut : windows::fitFindings(result.bytes)) {
+    for (const questions::Finding &cut : windows::fitFindings(result.bytes)) {
         const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
-        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(line), qfile::describe(cut)));
+        err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(line), questions::describe(cut)));
     }
     return kOk;
 }
@@ -253,9 +253,9 @@ int runDump(const QStringList &args)
     if (!onePath(args, kDumpHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
+    if (!readFile(path, questions::kMaxQuestionFileBytes, bytes))
         return kFailure;
-    out(qfile::dump(bytes, windows::fitFindings(bytes)));
+    out(questions::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
 }
 
@@ -263,9 +263,9 @@ int runDump(const QStringList &args)
 // warning: the quiz still runs.
 void listWarnings(QByteArrayView bytes, void (*print)(const QString &))
 {
-    for (const QList<qfile::Finding> &findings : {qfile::controlWarnings(bytes), windows::fitFindings(bytes)}) {
-        for (const qfile::Finding &warning : findings)
-            print(u"  внимание: "_s + qfile::describe(warning) + u'\n');
+    for (const QList<questions::Finding> &findings : {questions::controlWarnings(bytes), windows::fitFindings(bytes)}) {
+        for (const questions::Finding &warning : findings)
+            print(u"  внимание: "_s + questions::describe(warning) + u'\n');
     }
 }
 
@@ -276,13 +276,13 @@ int runCheck(const QStringList &args)
     if (!onePath(args, kCheckHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, qfile::kMaxQuestionFileBytes, bytes))
+    if (!readFile(path, questions::kMaxQuestionFileBytes, bytes))
         return kFailure;
-    const QList<qfile::Finding> findings = qfile::check(bytes);
+    const QList<questions::Finding> findings = questions::check(bytes);
     if (findings.isEmpty())
         out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
     else
-        out(qfile::listing(shown(path), findings));
+        out(questions::listing(shown(path), findings));
     listWarnings(bytes, out);
     return findings.isEmpty() ? kOk : kProblems;
 }

@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(saved.bytes.isEmpty() != saved.problems.isEmpty());
     if (loaded.kind == editor::Kind::Text) {
         // A text form that builds is saved as exactly what the question tool builds.
-        check(saved.bytes == qfile::build(input).bytes);
+        check(saved.bytes == questions::build(input).bytes);
     } else {
         // The quiz reads the first ten records, the missing bytes as spaces;
         // saving writes exactly that, unless a byte has no character (0x98).
-        QByteArray read = input.first(std::min<qsizetype>(input.size(), qfile::kFileLength)).toByteArray();
-        read.append(qfile::kFileLength - read.size(), ' ');
+        QByteArray read = input.first(std::min<qsizetype>(input.size(), questions::kFileLength)).toByteArray();
+        read.append(questions::kFileLength - read.size(), ' ');
         if (read.contains('\x98'))
             check(saved.bytes.isEmpty());
         else
@@ -38,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int f = 0; f < editor::kTexts; ++f)
             check(!editor::describeStatus(editor::fieldStatus(q.texts[f], f)).isEmpty());
     }
-    for (const qfile::Finding &f : loaded.notes)
-        check(!qfile::describe(f).isEmpty());
+    for (const questions::Finding &f : loaded.notes)
+        check(!questions::describe(f).isEmpty());
     check(editor::fromJson(editor::toJson(loaded.set)) == loaded.set);
     editor::missing(loaded.set);
     return 0;

@@ -12,21 +12,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    const qfile::BuildResult built = qfile::build(input);
+    const questions::BuildResult built = questions::build(input);
     check(built.bytes.isEmpty() != built.problems.isEmpty());
     if (built.problems.isEmpty()) {
-        check(built.bytes.size() == qfile::kFileLength);
-        check(built.fieldLines.size() == qfile::kQuestions);
+        check(built.bytes.size() == questions::kFileLength);
+        check(built.fieldLines.size() == questions::kQuestions);
         for (const auto &lines : built.fieldLines)
             check(std::all_of(lines.begin(), lines.end(), [](int line) { return line > 0; }));
-        check(qfile::check(built.bytes).isEmpty());
-        const qfile::BuildResult again = qfile::build(qfile::dump(built.bytes).toUtf8());
+        check(questions::check(built.bytes).isEmpty());
+        const questions::BuildResult again = questions::build(questions::dump(built.bytes).toUtf8());
         check(again.problems.isEmpty() && again.bytes == built.bytes);
     }
 
     // The same bytes taken as a q.txt.
-    for (const qfile::Finding &f : qfile::check(input))
-        check(!qfile::describe(f).isEmpty());
-    qfile::dump(input);
+    for (const questions::Finding &f : questions::check(input))
+        check(!questions::describe(f).isEmpty());
+    questions::dump(input);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Any bytes as q.txt, through the reading of every question and a whole test.
 #include "logic/teststate.h"
 #include "logic/voprosrec.h"
-#include "platform/programend.h"
+#include "platform/runtime/programend.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>

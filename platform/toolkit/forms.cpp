@@ -1,7 +1,7 @@
 #include "forms.h"
 
 #include "accessibility.h"
-#include "commandline.h"
+#include "platform/system/commandline.h"
 #include "formface.h"
 
 #include <QButtonGroup>

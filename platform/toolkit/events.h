@@ -1,6 +1,6 @@
 #pragma once
 
-#include "programend.h"
+#include "platform/runtime/programend.h"
 
 #include <QAbstractButton>
 

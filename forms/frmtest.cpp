@@ -5,9 +5,9 @@
 
 #include "card/card.h"
 #include "logic/letters.h"
-#include "platform/accessibility.h"
-#include "platform/events.h"
-#include "platform/picturebox.h"
+#include "platform/toolkit/accessibility.h"
+#include "platform/toolkit/events.h"
+#include "platform/toolkit/picturebox.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

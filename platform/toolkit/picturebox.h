@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/units.h"
+#include "platform/toolkit/units.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "events.h"
 
-#include "commandline.h"
+#include "platform/system/commandline.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -14,9 +14,9 @@ namespace windows {
 // Measured on the test window's own controls; needs a QApplication.
 
 // Question n with texts as the test window shows them (trimmed).
-QList<qfile::Finding> fitFindings(int n, const QuestionTexts &texts);
+QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts);
 
 // Every question of a q.txt, read as the quiz reads it.
-QList<qfile::Finding> fitFindings(QByteArrayView bytes);
+QList<questions::Finding> fitFindings(QByteArrayView bytes);
 
 }  // namespace windows

@@ -1,7 +1,7 @@
 // The Windows side of the safe file: what is opened is asked what it is, so a
 // folder, a device or a pipe is refused at once and never read.
 
-#include "platform/safefile.h"
+#include "platform/system/safefile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

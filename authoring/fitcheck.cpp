@@ -3,7 +3,7 @@
 #include "logic/questiontext.h"
 #include "logic/voprosrec.h"
 #include "logic/wording.h"
-#include "windows/questionarea.h"
+#include "forms/questionarea.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +23,7 @@ QString visibleTail(const QString &text, qsizetype visible)
         part = part.last(kQuotedTail);
     while (part.startsWith(u' '))
         part = part.sliced(1);
-    return (shortened ? u"…"_s : QString()) + qfile::fieldText(part);
+    return (shortened ? u"…"_s : QString()) + questions::fieldText(part);
 }
 
 QString cutMessage(const QString &text, qsizetype visible)
@@ -32,16 +32,16 @@ QString cutMessage(const QString &text, qsizetype visible)
     return u"не помещается на экране: видно %1 из %2 %3, обрезано %4; видимая часть кончается "
            u"на «%5»"_s.arg(visible)
         .arg(length)
-        .arg(qfile::wording::plural(length, u"символа"_s, u"символов"_s, u"символов"_s))
+        .arg(questions::wording::plural(length, u"символа"_s, u"символов"_s, u"символов"_s))
         .arg(length - visible)
         .arg(visibleTail(text, visible));
 }
 
 }  // namespace
 
-QList<qfile::Finding> fitFindings(int n, const QuestionTexts &texts)
+QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts)
 {
-    QList<qfile::Finding> found;
+    QList<questions::Finding> found;
     const auto visible = visibleLengths(texts);
     for (int i = 0; i < QuestionArea::kTexts; ++i) {
         const QString &text = texts.text(i);
@@ -51,11 +51,11 @@ QList<qfile::Finding> fitFindings(int n, const QuestionTexts &texts)
     return found;
 }
 
-QList<qfile::Finding> fitFindings(QByteArrayView bytes)
+QList<questions::Finding> fitFindings(QByteArrayView bytes)
 {
-    const QByteArray whole = qfile::asTheQuizReads(bytes);
-    QList<qfile::Finding> found;
-    for (int n = 1; n <= qfile::kQuestions; ++n) {
+    const QByteArray whole = questions::asTheQuizReads(bytes);
+    QList<questions::Finding> found;
+    for (int n = 1; n <= questions::kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
             QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength));
         found += fitFindings(n, questionTexts(rec));

@@ -1,6 +1,6 @@
 #include "recordfile.h"
 
-#include "safefile.h"
+#include "platform/system/safefile.h"
 
 #include <QFileInfo>
 

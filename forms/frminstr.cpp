@@ -2,8 +2,8 @@
 
 #include "frmtest.h"
 
-#include "platform/accessibility.h"
-#include "platform/events.h"
+#include "platform/toolkit/accessibility.h"
+#include "platform/toolkit/events.h"
 
 #include <QLabel>
 #include <QPushButton>

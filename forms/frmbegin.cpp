@@ -3,7 +3,7 @@
 #include "frminstr.h"
 #include "resources.h"
 
-#include "platform/events.h"
+#include "platform/toolkit/events.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "classentry.h"
 
 #include "logic/questiontext.h"
-#include "platform/menushortcut.h"
-#include "platform/safefile.h"
+#include "platform/system/menushortcut.h"
+#include "platform/system/safefile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -118,17 +118,17 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     if (!QFileInfo(folder).isDir())
         return failure(u"нет папки "_s + shown(folder) + u"; ярлык не записан."_s);
     const QString qtxt = folder + u"/q.txt"_s;
-    platform::FileRead read = platform::readRegularFile(qtxt, qfile::kMaxQuestionFileBytes);
+    platform::FileRead read = platform::readRegularFile(qtxt, questions::kMaxQuestionFileBytes);
     if (!read.ok) {
         return failure(u"не удаётся прочитать "_s + shown(qtxt) + u": "_s + read.reason
                        + u"\nЯрлык не записан: сначала положите в папку q.txt (itogtest-qfile build)."_s);
     }
-    const QList<qfile::Finding> findings = qfile::check(read.bytes);
+    const QList<questions::Finding> findings = questions::check(read.bytes);
     if (!findings.isEmpty()) {
         Result result;
         result.status = Status::Problems;
         result.questions = read.bytes;
-        result.message = qfile::listing(QDir::toNativeSeparators(qtxt), findings)
+        result.message = questions::listing(QDir::toNativeSeparators(qtxt), findings)
                        + u"Ярлык не записан: сначала исправьте q.txt."_s;
         return result;
     }

@@ -2,7 +2,7 @@
 
 #include "logic/teststate.h"
 #include "questionarea.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "menushortcut.h"
 
-#include "text.h"
+#include "platform/text/text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "questionarea.h"
 
 #include "logic/letters.h"
-#include "platform/forms.h"
+#include "platform/toolkit/forms.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "logic/teststate.h"
-#include "platform/units.h"
+#include "platform/toolkit/units.h"
 
 #include <array>
 
