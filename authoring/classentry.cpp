@@ -117,8 +117,8 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     // The class gets the questions only if the quiz can read them all.
     if (!QFileInfo(folder).isDir())
         return failure(u"нет папки "_s + shown(folder) + u"; ярлык не записан."_s);
-    const QString qtxt = folder + u"/q.txt"_s;
-    platform::FileRead read = platform::readRegularFile(qtxt, questions::kMaxQuestionFileBytes);
+    const QString qtxt = folder + u'/' + qtxt::fileName();
+    platform::FileRead read = platform::readRegularFile(qtxt, qtxt::kMaxBytes);
     if (!read.ok) {
         return failure(u"не удаётся прочитать "_s + shown(qtxt) + u": "_s + read.reason
                        + u"\nЯрлык не записан: сначала положите в папку q.txt (itogtest-qfile build)."_s);

@@ -55,9 +55,9 @@ QList<questions::Finding> fitFindings(QByteArrayView bytes)
 {
     const QByteArray whole = questions::asTheQuizReads(bytes);
     QList<questions::Finding> found;
-    for (int n = 1; n <= questions::kQuestions; ++n) {
+    for (int n = 1; n <= qtxt::kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
-            QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength));
+            qtxt::record(whole, n));
         found += fitFindings(n, questionTexts(rec));
     }
     return found;

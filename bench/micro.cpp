@@ -44,7 +44,7 @@ void BM_ReadRecord(benchmark::State &state)
 }
 BENCHMARK(BM_ReadRecord);
 
-// The decoding alone: 456 bytes of code page 1251 to six fields.
+// The decoding alone: one record of code page 1251 to its six fields.
 void BM_DecodeRecord(benchmark::State &state)
 {
     const QByteArray bytes = benchQuestions().left(VoprosRec::kLength);

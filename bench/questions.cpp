@@ -9,7 +9,7 @@ QByteArray benchQuestions()
     QFile sample(QStringLiteral(ITOG_SAMPLE_QTXT));
     if (sample.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = sample.readAll();
-        if (bytes.size() == 10 * VoprosRec::kLength)
+        if (bytes.size() == qtxt::kLength)
             return bytes;
     }
     QList<fixture::Question> questions = fixture::numbered(QStringLiteral("АБВГАБВГАБ"));

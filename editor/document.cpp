@@ -111,7 +111,7 @@ void Document::put(int n, int field, const QString &text)
 void Document::putLetter(int n, const QString &letter)
 {
     set_[std::size_t(n)].letter = letter;
-    emit changed(n, questions::kLetterField);
+    emit changed(n, VoprosRec::kLetterField);
 }
 
 void Document::putAll(const QuestionSet &set)

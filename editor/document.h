@@ -35,7 +35,7 @@ public:
 
 signals:
     // Field of question n (both from 0) changed: 0 the question, 1 to 4 the
-    // variants, questions::kLetterField the letter; n is -1 when all changed.
+    // variants, VoprosRec::kLetterField the letter; n is -1 when all changed.
     void changed(int n, int field);
 
 private:

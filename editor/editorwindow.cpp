@@ -45,8 +45,6 @@ namespace editor {
 namespace {
 
 constexpr int kRecentMax = 8;
-// Neither a q.txt nor a text form of ten questions comes near this.
-constexpr qint64 kMaxFileBytes = 1 << 20;
 
 const QString kTitle = u"Редактор вопросов"_s;
 // The event that settles the notes of changes after the paint they caused.
@@ -372,7 +370,7 @@ void EditorWindow::onChanged(int n, int field)
         unsettled_.clear();
         questions_->refresh(-1, -1);
         showQuestion();
-    } else if (field == questions::kLetterField) {
+    } else if (field == VoprosRec::kLetterField) {
         if (n != current_)
             select(n);  // undo shows the question it changes
         else
@@ -584,7 +582,7 @@ bool EditorWindow::openPath(const QString &path)
 
 std::optional<QByteArray> EditorWindow::readOrSay(const QString &path)
 {
-    const platform::FileRead read = platform::readRegularFile(path, kMaxFileBytes);
+    const platform::FileRead read = platform::readRegularFile(path, questions::kMaxTextFormBytes);
     if (!read.ok) {
         tell(u"Файл «%1» не открыт: %2."_s.arg(nameWithFolder(path), read.reason), {}, nameWithFolder(path));
         return std::nullopt;
@@ -661,7 +659,7 @@ bool EditorWindow::saveTo(QString path)
             return false;
     }
     if (path.isEmpty()) {
-        const QString start = path_.isEmpty() ? QDir::home().filePath(u"q.txt"_s) : path_;
+        const QString start = path_.isEmpty() ? QDir::home().filePath(qtxt::fileName()) : path_;
         path = QFileDialog::getSaveFileName(this, u"Сохранить «%1» как"_s.arg(shownName()), start,
                                             u"Файл вопросов (*.txt);;Все файлы (*)"_s);
         if (path.isEmpty())
@@ -688,7 +686,7 @@ bool EditorWindow::mayOverwrite(const QString &path)
 {
     if (QFileInfo(path).absoluteFilePath() != path_ || savedHash_.isEmpty())
         return true;
-    const platform::FileRead now = platform::readRegularFile(path, kMaxFileBytes);
+    const platform::FileRead now = platform::readRegularFile(path, questions::kMaxTextFormBytes);
     if (!now.ok || hashOf(now.bytes) == savedHash_)
         return true;  // gone or unchanged; a write that cannot be made says why
     const QDateTime when = QFileInfo(path).lastModified();
@@ -790,7 +788,7 @@ void EditorWindow::makeClassEntry()
             return;
     }
     const QString folder = QFileInfo(path_).absolutePath();
-    if (QFileInfo(path_).fileName() != u"q.txt"_s) {
+    if (QFileInfo(path_).fileName() != qtxt::fileName()) {
         tell(u"Тест читает из папки класса файл q.txt, а открыт «%1»."_s.arg(shownName()),
              u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
         return;

@@ -64,7 +64,7 @@ void QuestionList::refresh(int n, int field)
         emit dataChanged(index(0), index(kQuestions - 1));
         return;
     }
-    if (field == questions::kLetterField)
+    if (field == VoprosRec::kLetterField)
         return;  // the list shows no letter
     measure(n, field);
     QString now = display(n);

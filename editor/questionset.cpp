@@ -32,7 +32,7 @@ QString dropPadding(QString text)
 
 int fieldWidth(int field)
 {
-    return field == 0 ? VoprosRec::kTekstWidth : VoprosRec::kVariantWidth;
+    return VoprosRec::field(field).width;
 }
 
 FieldStatus fieldStatus(const QString &text, int field)
@@ -133,7 +133,7 @@ Loaded fromRecords(QByteArrayView bytes)
     const QByteArray whole = questions::asTheQuizReads(bytes);
     for (int n = 0; n < kQuestions; ++n) {
         const VoprosRec read = VoprosRec::fromBytes(
-            QByteArrayView(whole).sliced(qsizetype(n) * VoprosRec::kLength, VoprosRec::kLength));
+            qtxt::record(whole, n + 1));
         Question &q = loaded.set[std::size_t(n)];
         q.texts = {dropPadding(read.tekst), dropPadding(read.variant1), dropPadding(read.variant2),
                    dropPadding(read.variant3), dropPadding(read.variant4)};
@@ -185,7 +185,7 @@ bool looksLikeText(QByteArrayView bytes)
     // begin with the word "Вопрос:". A whole q.txt stays one unless it builds.
     if (!bytes.contains('\n') || !hasQuestionLine(bytes))
         return false;
-    return bytes.size() != questions::kFileLength || questions::build(bytes).problems.isEmpty();
+    return bytes.size() != qtxt::kLength || questions::build(bytes).problems.isEmpty();
 }
 
 Loaded load(QByteArrayView bytes)
@@ -202,25 +202,28 @@ Encoded encode(const QuestionSet &set)
 {
     Encoded out;
     QByteArray bytes;
-    bytes.reserve(questions::kFileLength);
+    bytes.reserve(qtxt::kLength);
     for (int n = 0; n < kQuestions; ++n) {
         const Question &q = set[std::size_t(n)];
+        std::array<QByteArray, VoprosRec::kFields> fields;
         for (int f = 0; f < kTexts; ++f) {
             const FieldStatus status = fieldStatus(q.texts[f], f);
             if (!status.ok()) {
                 out.problems << placeName(n + 1, f) + u": "_s + describeStatus(status);
                 continue;
             }
-            bytes += *questions::encodeField(q.texts[f], status.width);
+            fields[std::size_t(f)] = *questions::encodeField(q.texts[f], status.width);
         }
         const auto letter = questions::encodeField(q.letter, 1);
         if (letter)
-            bytes += *letter;
+            fields[VoprosRec::kLetterField] = *letter;
         else if (q.letter.isEmpty())
-            bytes += ' ';
+            fields[VoprosRec::kLetterField] = " ";
         else
-            out.problems << placeName(n + 1, questions::kLetterField) + u": "_s
-                    + describeStatus(fieldStatus(q.letter, questions::kLetterField));
+            out.problems << placeName(n + 1, VoprosRec::kLetterField) + u": "_s
+                    + describeStatus(fieldStatus(q.letter, VoprosRec::kLetterField));
+        if (out.problems.isEmpty())
+            bytes += VoprosRec::toBytes(fields);
     }
     if (out.problems.isEmpty())
         out.bytes = bytes;

@@ -18,8 +18,8 @@
 // that saving writes. QtCore only, so tests and the fuzzer use it directly.
 namespace editor {
 
-constexpr int kQuestions = 10;
-constexpr int kTexts = 5;  // the question, then the variants А to Г
+constexpr int kQuestions = qtxt::kQuestions;
+constexpr int kTexts = VoprosRec::kTexts;  // the question, then the variants А to Г
 
 struct Question
 {
@@ -35,7 +35,7 @@ struct Question
 
 using QuestionSet = std::array<Question, kQuestions>;
 
-// The bytes a text field holds: width 255 for the question, 50 for a variant.
+// The bytes a text field holds, as wide as its field of the record.
 int fieldWidth(int field);
 
 // How a text stands against its field: bytes used (one a character) and the
@@ -104,7 +104,7 @@ Loaded fromText(QByteArrayView bytes);
 bool looksLikeText(QByteArrayView bytes);
 Loaded load(QByteArrayView bytes);
 
-// The 4560 bytes of q.txt, or nothing when a text does not fit its field or
+// The bytes of a whole q.txt, or nothing when a text does not fit its field or
 // holds a character code page 1251 lacks (problems then says which).
 struct Encoded
 {

@@ -1,5 +1,6 @@
 #include "quizrun.h"
 
+#include "logic/voprosrec.h"
 #include "platform/system/safefile.h"
 
 #include <QCoreApplication>
@@ -40,7 +41,7 @@ QString QuizRun::start(const QByteArray &bytes)
         folder_.reset();
         return u"не удалось создать временную папку (%1)"_s.arg(reason);
     }
-    const platform::FileWrite written = platform::writeWholeFile(folder_->filePath(u"q.txt"_s), bytes);
+    const platform::FileWrite written = platform::writeWholeFile(folder_->filePath(qtxt::fileName()), bytes);
     if (!written.ok) {
         folder_.reset();
         return u"не записан временный файл вопросов: %1"_s.arg(written.reason);

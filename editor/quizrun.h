@@ -22,7 +22,7 @@ public:
     explicit QuizRun(QObject *parent = nullptr);
     ~QuizRun() override;
 
-    // Starts the quiz on the 4560 bytes of a q.txt. Empty when it started;
+    // Starts the quiz on the bytes of a whole q.txt. Empty when it started;
     // otherwise why not, in Russian.
     QString start(const QByteArray &bytes);
     // Ends the quiz, if it runs, and removes its folder.

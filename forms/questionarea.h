@@ -27,7 +27,7 @@ inline constexpr platform::Color kOptionBackColor = 0x00FFFFFF;
 struct QuestionArea
 {
     // The five texts in display order: the question, then the variants А to Г.
-    static constexpr int kTexts = 5;
+    static constexpr int kTexts = VoprosRec::kTexts;
 
     platform::TextBox *Text1 = nullptr;
     std::array<platform::OptionButton *, 4> Op{};

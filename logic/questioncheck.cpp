@@ -35,19 +35,21 @@ QList<Finding> check(QByteArrayView data)
                              u"вопросов пуст, и закончится"_s});
         return found;
     }
-    if (size < kFileLength) {
-        found.append({0, -1, u"длина файла %1, а нужно 4560 (10 вопросов по 456 байт); "
-                             u"недостающие байты тест читает как пробелы"_s.arg(bytes(size))});
-    } else if (size > kFileLength) {
-        found.append({0, -1, u"длина файла %1, а нужно 4560: за десятым вопросом ещё %2, "
-                             u"тест их не читает"_s.arg(bytes(size), bytes(size - kFileLength))});
+    if (size < qtxt::kLength) {
+        found.append({0, -1, u"длина файла %1, а нужно %2 (%3 вопросов по %4 байт); "
+                             u"недостающие байты тест читает как пробелы"_s.arg(bytes(size), QString::number(qtxt::kLength),
+                                                                   QString::number(qtxt::kQuestions),
+                                                                   QString::number(VoprosRec::kLength))});
+    } else if (size > qtxt::kLength) {
+        found.append({0, -1, u"длина файла %1, а нужно %2: за десятым вопросом ещё %3, "
+                             u"тест их не читает"_s.arg(bytes(size), QString::number(qtxt::kLength),
+                                                        bytes(size - qtxt::kLength))});
     }
 
     const QByteArray whole = asTheQuizReads(data);
 
-    for (int n = 1; n <= kQuestions; ++n) {
-        const qsizetype start = qsizetype(n - 1) * VoprosRec::kLength;
-        const qsizetype have = std::clamp<qsizetype>(size - start, 0, VoprosRec::kLength);
+    for (int n = 1; n <= qtxt::kQuestions; ++n) {
+        const qsizetype have = qtxt::bytesOfRecord(size, n);
         if (have == 0) {
             found.append({n, -1, u"его нет в файле: тест покажет пустой вопрос с пустыми "
                                  u"вариантами, а буква ответа (пробел) никогда не будет "
@@ -55,17 +57,17 @@ QList<Finding> check(QByteArrayView data)
             continue;
         }
         if (have < VoprosRec::kLength) {
-            found.append({n, -1, u"запись обрезана концом файла: в ней %1 из 456, остальное тест "
-                                 u"прочтёт как пробелы"_s.arg(bytes(have))});
+            found.append({n, -1, u"запись обрезана концом файла: в ней %1 из %2, остальное тест "
+                                 u"прочтёт как пробелы"_s.arg(bytes(have), QString::number(VoprosRec::kLength))});
         }
-        const QByteArrayView rec = QByteArrayView(whole).sliced(start, VoprosRec::kLength);
-        for (int f = 0; f < kFields; ++f) {
-            const FieldLayout place = fieldLayout(f);
+        const QByteArrayView rec = qtxt::record(whole, n);
+        for (int f = 0; f < VoprosRec::kFields; ++f) {
+            const VoprosRec::Field place = VoprosRec::field(f);
             const qsizetype fieldHave = std::clamp<qsizetype>(have - place.offset, 0, place.width);
             const QByteArrayView raw = rec.sliced(place.offset, place.width);
             const QString text = platform::cp1251::decode(raw);
 
-            if (f == kLetterField) {
+            if (f == VoprosRec::kLetterField) {
                 if (fieldHave == 0) {
                     found.append({n, f, u"её нет, поле за концом файла: тест прочтёт пробел, и "
                                         u"вопрос никогда не будет засчитан"_s});
@@ -106,8 +108,8 @@ QList<Finding> check(QByteArrayView data)
 
 QByteArray asTheQuizReads(QByteArrayView bytes)
 {
-    QByteArray whole = bytes.first(std::min<qsizetype>(bytes.size(), kFileLength)).toByteArray();
-    whole.append(kFileLength - whole.size(), ' ');
+    QByteArray whole = bytes.first(std::min<qsizetype>(bytes.size(), qtxt::kLength)).toByteArray();
+    whole.append(qtxt::kLength - whole.size(), ' ');
     return whole;
 }
 
@@ -167,13 +169,13 @@ QList<Finding> controlWarnings(QByteArrayView data)
 {
     QList<Finding> found;
     const QByteArray whole = asTheQuizReads(data);
-    for (int n = 1; n <= kQuestions; ++n) {
-        for (int f = 0; f < kFields; ++f) {
-            if (f == kLetterField)
+    for (int n = 1; n <= qtxt::kQuestions; ++n) {
+        for (int f = 0; f < VoprosRec::kFields; ++f) {
+            if (f == VoprosRec::kLetterField)
                 continue;
-            const FieldLayout place = fieldLayout(f);
+            const VoprosRec::Field place = VoprosRec::field(f);
             const QString text = platform::cp1251::decode(
-                QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength + place.offset, place.width));
+                qtxt::record(whole, n).sliced(place.offset, place.width));
             if (const QString note = controlNote(text); !note.isEmpty())
                 found.append({n, f, note});
         }

@@ -22,7 +22,7 @@ struct Finding
 // a well-formed file.
 QList<Finding> check(QByteArrayView bytes);
 
-// The 4560 bytes the quiz reads from a file of these bytes: the bytes missing
+// The whole q.txt the quiz reads from a file of these bytes: the bytes missing
 // from a short file read as spaces, those after the tenth record not at all.
 QByteArray asTheQuizReads(QByteArrayView bytes);
 

@@ -9,7 +9,7 @@
 class QuestionFile
 {
 public:
-    static QString fileName() { return QStringLiteral("q.txt"); }
+    static QString fileName() { return qtxt::fileName(); }
 
     // Opens q.txt (a missing one is created empty). An empty or missing file,
     // or one that cannot be opened, ends the program with a message box that

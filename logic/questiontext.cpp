@@ -131,7 +131,7 @@ std::optional<Mistyped> mistypedLabel(QStringView rest)
 {
     if (auto m = mistypedWord(rest, kQuestionLabel, 0, u"«Вопрос: текст вопроса»"_s))
         return m;
-    if (auto m = mistypedWord(rest, kAnswerLabel, kLetterField, u"«Ответ: Б»"_s))
+    if (auto m = mistypedWord(rest, kAnswerLabel, VoprosRec::kLetterField, u"«Ответ: Б»"_s))
         return m;
     return mistypedVariant(rest);
 }
@@ -149,8 +149,8 @@ qsizetype codePoints(QStringView text)
 struct Block
 {
     int line = 0;  // the line of "Вопрос:"
-    std::array<QByteArray, kFields> bytes;
-    std::array<int, kFields> lines{};  // where each field was given; 0 while not
+    std::array<QByteArray, VoprosRec::kFields> bytes;
+    std::array<int, VoprosRec::kFields> lines{};  // where each field was given; 0 while not
     // Lines with a mistyped variant or answer label: each has had its error,
     // so a variant or answer it stood for is not reported missing as well.
     int mistypedVariants = 0;
@@ -287,10 +287,10 @@ BuildResult Parser::run(QByteArrayView text)
     const int line = int(lines_.size());
 
     const auto count = blocks_.size();
-    if (count > kQuestions) {
-        problem(blocks_.at(kQuestions).line,
+    if (count > qtxt::kQuestions) {
+        problem(blocks_.at(qtxt::kQuestions).line,
                 u"здесь начинается 11-й вопрос, а в тесте их ровно 10 (всего в файле %1)"_s.arg(count));
-    } else if (count < kQuestions) {
+    } else if (count < qtxt::kQuestions) {
         const QString have = count == 0
             ? u"в файле нет ни одного вопроса"_s
             : u"в файле %1 %2"_s.arg(count).arg(wording::plural(count, u"вопрос"_s, u"вопроса"_s,
@@ -304,11 +304,10 @@ BuildResult Parser::run(QByteArrayView text)
     if (problems_.isEmpty()) {
         result.warnings = warnings_;
         for (const Block &block : std::as_const(blocks_)) {
-            for (const QByteArray &bytes : block.bytes)
-                result.bytes += bytes;
+            result.bytes += VoprosRec::toBytes(block.bytes);
             result.fieldLines.append(block.lines);
         }
-        Q_ASSERT(result.bytes.size() == kFileLength);
+        Q_ASSERT(result.bytes.size() == qtxt::kLength);
     }
     return result;
 }
@@ -337,7 +336,7 @@ void Parser::parseLine(int line, const QString &text)
         }
     }
     if (rest.startsWith(kAnswerLabel)) {
-        field(line, kLetterField, text, lead + kAnswerLabel.size());
+        field(line, VoprosRec::kLetterField, text, lead + kAnswerLabel.size());
         return;
     }
     if (const auto label = mistypedLabel(rest)) {
@@ -358,7 +357,7 @@ void Parser::mistyped(int line, const Mistyped &label)
         block.line = line;
         blocks_.append(block);
         open_ = true;
-    } else if (open_ && label.field == kLetterField) {
+    } else if (open_ && label.field == VoprosRec::kLetterField) {
         blocks_.last().mistypedAnswer = true;
     } else if (open_) {
         ++blocks_.last().mistypedVariants;
@@ -368,7 +367,7 @@ void Parser::mistyped(int line, const Mistyped &label)
 void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
 {
     const QString label = f == 0 ? kQuestionLabel.toString()
-        : f == kLetterField      ? kAnswerLabel.toString()
+        : f == VoprosRec::kLetterField      ? kAnswerLabel.toString()
                                  : variantLabel(f);
     if (!open_) {
         problem(line, u"«%1» стоит до первой строки «Вопрос:»"_s.arg(label));
@@ -376,7 +375,7 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
     }
     Block &block = blocks_.last();
     if (block.lines[f] != 0) {
-        const QString what = f == kLetterField ? u"второй «Ответ:» у одного вопроса"_s
+        const QString what = f == VoprosRec::kLetterField ? u"второй «Ответ:» у одного вопроса"_s
                                                : u"вариант «%1» повторяется"_s.arg(label);
         problem(line, u"%1: он уже есть в строке %2"_s.arg(what).arg(block.lines[f]));
         return;
@@ -389,7 +388,7 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
         ++from;
     while (to > from && isBlank(text[to - 1]))
         --to;
-    if (f == kLetterField) {
+    if (f == VoprosRec::kLetterField) {
         const QString value = text.mid(from, to - from);
         const QString hint = letterHint(value);
         if (hint.isEmpty())
@@ -404,7 +403,7 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
 void Parser::textField(int line, int f, Block &block, const QString &lineText, qsizetype from,
                        qsizetype to)
 {
-    const int width = fieldLayout(f).width;
+    const int width = VoprosRec::field(f).width;
     const QString name = fieldName(f);
     QString decoded;
     QStringList unholdable;
@@ -488,7 +487,7 @@ void Parser::finishBlock()
                                 .arg(missing.size() == 1 ? u"варианта"_s : u"вариантов"_s,
                                      missing.join(u", "_s)));
     }
-    if (block.lines[kLetterField] == 0 && !block.mistypedAnswer)
+    if (block.lines[VoprosRec::kLetterField] == 0 && !block.mistypedAnswer)
         problem(block.line, u"у вопроса %1 нет строки «Ответ: …» с буквой правильного варианта"_s
                                 .arg(number));
 }
@@ -531,21 +530,11 @@ QString labelled(QStringView label, const QString &text)
 
 }  // namespace
 
-FieldLayout fieldLayout(int field)
-{
-    if (field == 0)
-        return {0, VoprosRec::kTekstWidth};
-    if (field == kLetterField)
-        return {VoprosRec::kBukvaOffset, 1};
-    return {VoprosRec::kVariantOffset + (field - 1) * VoprosRec::kVariantWidth,
-            VoprosRec::kVariantWidth};
-}
-
 QString fieldName(int field)
 {
     if (field == 0)
         return u"текст вопроса"_s;
-    if (field == kLetterField)
+    if (field == VoprosRec::kLetterField)
         return u"буква ответа"_s;
     return u"вариант «%1»"_s.arg(letters::letter(field));
 }
@@ -639,9 +628,9 @@ QString dump(QByteArrayView bytes, const QList<Finding> &more)
         return out;
 
     const QByteArray whole = asTheQuizReads(bytes);
-    for (int n = 1; n <= kQuestions; ++n) {
+    for (int n = 1; n <= qtxt::kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
-            QByteArrayView(whole).sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength));
+            qtxt::record(whole, n));
         out += u"\n# %1\n"_s.arg(n);
         warn(n);
         out += labelled(kQuestionLabel, fieldText(rec.tekst));

@@ -29,25 +29,13 @@
 // marked text can never be mistaken for a literal one.
 namespace questions {
 
-constexpr int kQuestions = 10;
-constexpr int kFileLength = kQuestions * VoprosRec::kLength;  // 4560
-
-// The largest files any program reads as a q.txt or as its text form. A q.txt
-// is 4560 bytes, so anything past 64 KiB is no q.txt at all; ten questions in
-// the text form take under 20 KB even with long comments, and 1 MiB leaves room
-// for any notes a teacher keeps in it while no device or log is read whole.
-constexpr qint64 kMaxQuestionFileBytes = 64 * 1024;
+// The largest text form any program reads: ten questions take under 20 KB
+// even with long comments, and 1 MiB leaves room for any notes a teacher
+// keeps in it while no device or log is read whole.
 constexpr qint64 kMaxTextFormBytes = 1024 * 1024;
 
-// The six fields of a record, numbered 0 (the question text) to 5 (the letter).
-constexpr int kFields = 6;
-constexpr int kLetterField = 5;
-struct FieldLayout
-{
-    int offset;
-    int width;
-};
-FieldLayout fieldLayout(int field);
+// The fields of a record are numbered as in VoprosRec::kLayout, 0 (the
+// question text) to VoprosRec::kLetterField.
 QString fieldName(int field);  // "текст вопроса", "вариант «А»", "буква ответа"
 
 // text in a field of width bytes: one code page 1251 byte a character, padded
@@ -73,7 +61,7 @@ struct BuildResult
     // space at the end), in line order.
     QList<Problem> warnings;
     // For each question built, the line of each of its fields.
-    QList<std::array<int, kFields>> fieldLines;
+    QList<std::array<int, VoprosRec::kFields>> fieldLines;
     // One line when the text was not read as UTF-8, saying how it was read.
     QString note;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logic/voprosrec.h"
+
 #include <QString>
 
 #include <array>
@@ -34,7 +36,7 @@ bool checkedIncrement(qint16 &counter);
 class TestState
 {
 public:
-    static constexpr qint16 kQuestions = 10;
+    static constexpr qint16 kQuestions = qtxt::kQuestions;
 
     qint16 nomer = 0;  // the question on display; the card also counts with it
     QString fio;       // the student's surname and name

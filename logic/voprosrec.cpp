@@ -2,20 +2,33 @@
 
 #include "platform/text/codepage.h"
 
+#include <algorithm>
+
 VoprosRec VoprosRec::fromBytes(QByteArrayView bytes)
 {
     Q_ASSERT(bytes.size() == kLength);
-    const auto field = [&](int offset, int width) {
-        return platform::cp1251::decode(bytes.sliced(offset, width));
+    const auto text = [&](int f) {
+        return platform::cp1251::decode(bytes.sliced(field(f).offset, field(f).width));
     };
     VoprosRec rec;
-    rec.tekst = field(0, kTekstWidth);
-    rec.variant1 = field(kVariantOffset, kVariantWidth);
-    rec.variant2 = field(kVariantOffset + kVariantWidth, kVariantWidth);
-    rec.variant3 = field(kVariantOffset + 2 * kVariantWidth, kVariantWidth);
-    rec.variant4 = field(kVariantOffset + 3 * kVariantWidth, kVariantWidth);
-    rec.pravBukva = field(kBukvaOffset, 1);
+    rec.tekst = text(0);
+    rec.variant1 = text(1);
+    rec.variant2 = text(2);
+    rec.variant3 = text(3);
+    rec.variant4 = text(4);
+    rec.pravBukva = text(kLetterField);
     return rec;
+}
+
+QByteArray VoprosRec::toBytes(const std::array<QByteArray, kFields> &fields)
+{
+    QByteArray bytes(kLength, ' ');
+    for (int f = 0; f < kFields; ++f) {
+        const QByteArray &value = fields[std::size_t(f)];
+        Q_ASSERT(value.size() == field(f).width);
+        bytes.replace(field(f).offset, value.size(), value);
+    }
+    return bytes;
 }
 
 const QString &VoprosRec::variant(int k) const
@@ -27,3 +40,18 @@ const QString &VoprosRec::variant(int k) const
     default: return variant4;
     }
 }
+
+namespace qtxt {
+
+QByteArrayView record(QByteArrayView file, int n)
+{
+    Q_ASSERT(n >= 1 && qsizetype(n) * VoprosRec::kLength <= file.size());
+    return file.sliced(qsizetype(n - 1) * VoprosRec::kLength, VoprosRec::kLength);
+}
+
+qsizetype bytesOfRecord(qsizetype size, int n)
+{
+    return std::clamp<qsizetype>(size - qsizetype(n - 1) * VoprosRec::kLength, 0, VoprosRec::kLength);
+}
+
+}  // namespace qtxt

@@ -58,8 +58,8 @@ const QString kBuildHelp =
     u"\n"
     u"Вопросов ровно 10, между блоками — пустая строка. Строки, которые начинаются с #,\n"
     u"— комментарии. Пробелы вокруг текста не считаются; пробел, который нужно сохранить\n"
-    u"в начале или в конце текста, пишется знаком ␣. Текст вопроса — до 255 символов,\n"
-    u"вариант — до 50, и только символы кодовой страницы 1251: русские и латинские буквы,\n"
+    u"в начале или в конце текста, пишется знаком ␣. Текст вопроса — до %1 символов,\n"
+    u"вариант — до %2, и только символы кодовой страницы 1251: русские и латинские буквы,\n"
     u"цифры, знаки препинания, «», —, №. Ответ — одна из русских заглавных букв А, Б, В, Г.\n"
     u"\n"
     u"При любой ошибке q.txt не записывается (прежний остаётся как был), а каждая ошибка\n"
@@ -75,7 +75,8 @@ const QString kBuildHelp =
     u"  itogtest-qfile build вопросы.txt -o q.txt\n"
     u"\n"
     u"Коды завершения: 0 — q.txt записан; 1 — в тексте ошибки, ничего не записано;\n"
-    u"2 — текст не прочитать, q.txt не записать или неверная команда.\n"_s;
+    u"2 — текст не прочитать, q.txt не записать или неверная команда.\n"_s
+        .arg(VoprosRec::kTekstWidth).arg(VoprosRec::kVariantWidth);
 
 const QString kDumpHelp =
     u"itogtest-qfile dump [q.txt]\n"
@@ -94,7 +95,7 @@ const QString kDumpHelp =
 const QString kCheckHelp =
     u"itogtest-qfile check [q.txt]\n"
     u"\n"
-    u"Проверяет q.txt так, как его прочтёт тест: ровно 10 записей по 456 байт (4560 байт),\n"
+    u"Проверяет q.txt так, как его прочтёт тест: ровно %1 записей по %2 байт (%3 байт),\n"
     u"у каждого вопроса буква ответа — А, Б, В или Г, текст вопроса и варианты не пусты,\n"
     u"нет байта 0x98, у которого в кодовой странице 1251 нет символа. Каждая проблема\n"
     u"выводится с номером вопроса и полем, для короткого файла — и то, что покажет тест:\n"
@@ -108,7 +109,7 @@ const QString kCheckHelp =
     u"  itogtest-qfile check q.txt\n"
     u"\n"
     u"Коды завершения: 0 — файл в порядке; 1 — есть проблемы; 2 — файл не прочитать\n"
-    u"или неверная команда.\n"_s;
+    u"или неверная команда.\n"_s.arg(qtxt::kQuestions).arg(VoprosRec::kLength).arg(qtxt::kLength);
 
 // Where the shortcut goes and the example are the system's (platform/menushortcut).
 const QString kLauncherHelp =
@@ -182,7 +183,7 @@ bool wantsHelp(const QStringList &args)
 // The one optional file name of dump and check.
 bool onePath(const QStringList &args, const QString &help, QString &path, int &status)
 {
-    path = u"q.txt"_s;
+    path = qtxt::fileName();
     int given = 0;
     for (const QString &arg : args) {
         if (arg.startsWith(u'-') && arg.size() > 1) {
@@ -202,7 +203,7 @@ bool onePath(const QStringList &args, const QString &help, QString &path, int &s
 int runBuild(const QStringList &args)
 {
     QString input;
-    QString output = u"q.txt"_s;
+    QString output = qtxt::fileName();
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (arg == u"-o"_s || arg == u"--output"_s) {
@@ -253,7 +254,7 @@ int runDump(const QStringList &args)
     if (!onePath(args, kDumpHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, questions::kMaxQuestionFileBytes, bytes))
+    if (!readFile(path, qtxt::kMaxBytes, bytes))
         return kFailure;
     out(questions::dump(bytes, windows::fitFindings(bytes)));
     return kOk;
@@ -276,11 +277,12 @@ int runCheck(const QStringList &args)
     if (!onePath(args, kCheckHelp, path, status))
         return status;
     QByteArray bytes;
-    if (!readFile(path, questions::kMaxQuestionFileBytes, bytes))
+    if (!readFile(path, qtxt::kMaxBytes, bytes))
         return kFailure;
     const QList<questions::Finding> findings = questions::check(bytes);
     if (findings.isEmpty())
-        out(u"%1: в порядке — 10 вопросов, 4560 байт.\n"_s.arg(shown(path)));
+        out(u"%1: в порядке — %2 вопросов, %3 байт.\n"_s.arg(shown(path), QString::number(qtxt::kQuestions),
+                                                           QString::number(qtxt::kLength)));
     else
         out(questions::listing(shown(path), findings));
     listWarnings(bytes, out);

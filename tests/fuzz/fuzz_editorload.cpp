@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } else {
         // The quiz reads the first ten records, the missing bytes as spaces;
         // saving writes exactly that, unless a byte has no character (0x98).
-        QByteArray read = input.first(std::min<qsizetype>(input.size(), questions::kFileLength)).toByteArray();
-        read.append(questions::kFileLength - read.size(), ' ');
+        QByteArray read = input.first(std::min<qsizetype>(input.size(), qtxt::kLength)).toByteArray();
+        read.append(qtxt::kLength - read.size(), ' ');
         if (read.contains('\x98'))
             check(saved.bytes.isEmpty());
         else

@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const questions::BuildResult built = questions::build(input);
     check(built.bytes.isEmpty() != built.problems.isEmpty());
     if (built.problems.isEmpty()) {
-        check(built.bytes.size() == questions::kFileLength);
-        check(built.fieldLines.size() == questions::kQuestions);
+        check(built.bytes.size() == qtxt::kLength);
+        check(built.fieldLines.size() == qtxt::kQuestions);
         for (const auto &lines : built.fieldLines)
             check(std::all_of(lines.begin(), lines.end(), [](int line) { return line > 0; }));
         check(questions::check(built.bytes).isEmpty());
