@@ -163,10 +163,11 @@ bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
 }
 
 // The target is always either the old file or the whole new one, checked on
-// the disk.
-bool writeFile(const QString &path, const QByteArray &bytes)
+// the disk. backup names the copy of the old file kept by a write in place.
+bool writeFile(const QString &path, const QByteArray &bytes, QString &backup)
 {
     const platform::FileWrite written = platform::writeWholeFile(path, bytes);
+    backup = written.backup;
     if (written.ok)
         return true;
     err(u"itogtest-qfile: не удаётся записать «"_s + shown(path) + u"»: "_s + written.reason
@@ -234,9 +235,12 @@ int runBuild(const QStringList &args)
             shown(output), QString::number(n), questions::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
         return kProblems;
     }
-    if (!writeFile(output, result.bytes))
+    QString backup;
+    if (!writeFile(output, result.bytes, backup))
         return kFailure;
     out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output), QString::number(result.bytes.size())));
+    if (!backup.isEmpty())
+        out(u"Файл записан на месте прежнего; копия прежнего файла — «%1».\n"_s.arg(shown(backup)));
     for (const questions::Problem &warning : result.warnings)
         err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
     for (const questions::Finding &cut : windows::fitFindings(result.bytes)) {
@@ -342,6 +346,8 @@ int main(int argc, char *argv[])
     // QApplication that needs no display, with the fonts the quiz draws with.
     platform::measureWithoutDisplay();
     QApplication app(argc, argv);
+    // The data folder of the quiz's programs, where copies of files written in place are kept.
+    QApplication::setOrganizationName(u"itogtest"_s);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())
