@@ -400,15 +400,18 @@ bool trusted(uid_t owner)
 // followed: foreign then says what was found, for the refusal.
 QString linkTarget(const QString &path, QString &foreign)
 {
-    QString at = QFileInfo(path).absoluteFilePath();
+    const QString given = QFileInfo(path).absoluteFilePath();
+    QString at = given;
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return at;
         const QString next = QFileInfo(at).symLinkTarget();
         if (!trusted(st.st_uid)) {
-            foreign = u"«"_s + QDir::toNativeSeparators(at) + u"» — символьная ссылка пользователя «"_s
-                    + accountName(st.st_uid) + u"» на «"_s + QDir::toNativeSeparators(next)
+            // The link met on the way is named; the one asked for is the file the caller names.
+            foreign = (at == given ? u"это"_s : u"«"_s + QDir::toNativeSeparators(at) + u"» —"_s)
+                    + u" символьная ссылка пользователя «"_s + accountName(st.st_uid) + u"» на «"_s
+                    + QDir::toNativeSeparators(next)
                     + u"»: по чужой ссылке файл не записывается; удалите ссылку или сохраните в другую папку"_s;
             return at;
         }

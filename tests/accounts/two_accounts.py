@@ -112,7 +112,7 @@ def main():
         # what is expected: "replaced" (the teacher's own file with the new
         # bytes), "refused" (a part of the message) or "in place".
         cases = [
-            ("planted link", 0o777, "student", "link", 0, ("refused", "» — символьная ссылка пользователя «%s» на «%s»"
+            ("planted link", 0o777, "student", "link", 0, ("refused", ": это символьная ссылка пользователя «%s» на «%s»"
                                                          % (student.name, private))),
             ("planted link, sticky folder", 0o1777, "student", "link", 0,
              ("refused", "символьная ссылка пользователя «%s»" % student.name)),
