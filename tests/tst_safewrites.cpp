@@ -6,6 +6,8 @@
 
 #include "qfixture.h"
 
+#include "logic/questionfile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -267,6 +269,43 @@ private Q_SLOTS:
         QCOMPARE(ownership(q), after.isEmpty() ? before : after);
         QVERIFY(QFileInfo(c.dir.path() + u"/w/link"_s).isSymLink());
         QCOMPARE(folderListing(c.dir.path() + u"/w"_s), u"link q.txt"_s);
+    }
+
+    // While the quiz's reader has q.txt open for a test, a build over it says
+    // that a test runs on it and its remaining questions come from the new
+    // version; the mark follows the file that the quiz's next question reads.
+    // A q.txt the quiz never read, and one it read before the build replaced
+    // it, are not called in use.
+    void buildSaysATestIsRunning()
+    {
+        Case c;
+        const QString marked = c.dir.path() + u"/w"_s;
+        QVERIFY(QFile::copy(c.dir.path() + u"/old"_s, marked + u"/q.txt"_s));
+        QVERIFY(QDir(c.dir.path()).mkdir(u"other"_s));
+        QVERIFY(QFile::copy(c.dir.path() + u"/old"_s, c.dir.path() + u"/other/q.txt"_s));
+        const QString before = QDir::currentPath();
+        auto askQuestion = [&](int n) {
+            QVERIFY(QDir::setCurrent(marked));
+            QuestionFile file;
+            (void)file.read(qint16(n));
+            file.close();
+            QVERIFY(QDir::setCurrent(before));
+        };
+        const QString running = u"По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии."_s;
+        auto build = [&](const QString &folder) {
+            const Run run = c.shell(u"\"$TOOL\" build in.txt -o \"$D/%1/q.txt\""_s.arg(folder), false);
+            [&] { QVERIFY2(run.status == 0, qPrintable(run.out + run.err)); }();
+            return run.out.contains(running);
+        };
+        QVERIFY(!build(u"w"_s));  // no question asked yet
+        askQuestion(1);
+        QVERIFY(!build(u"other"_s));
+        QVERIFY(build(u"w"_s));
+        // The build replaced the file the mark was on.
+        QVERIFY(!build(u"w"_s));
+        askQuestion(2);
+        QVERIFY(build(u"w"_s));
+        QCOMPARE(readFile(marked + u"/q.txt"_s), c.newBytes);
     }
 
     // What is no regular file is refused at once, by what was opened: check

@@ -33,6 +33,7 @@ struct FileWrite
     QString reason;        // empty when ok
     bool oldKept = false;  // not ok, and a file was there and holds what it held
     QString backup;        // ok, written in place: the copy of the old bytes that was kept
+    bool inUse = false;    // ok, and a running program had the old file marked in use (inuse.h)
 };
 
 // Replaces the file at path by bytes. Afterwards the file holds either all of

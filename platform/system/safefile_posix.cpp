@@ -2,6 +2,8 @@
 
 #include "safefile_p.h"
 
+#include "inuse.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -462,6 +464,8 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         result.reason = detail::notRegularReason(S_ISDIR(old.st_mode));
         return result;
     }
+    // Asked before the file is replaced: the mark is on the old file.
+    const bool inUse = existed && markedInUse(target);
     // A file of another account is never written: others could still change
     // it. It is replaced as if it were not there, by a new file of the
     // writer's own, where the folder allows.
@@ -496,6 +500,7 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     if (result.ok) {
         result.reason.clear();
         result.oldKept = false;
+        result.inUse = inUse;
     }
     return result;
 }
