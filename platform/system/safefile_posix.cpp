@@ -331,6 +331,31 @@ QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason
     return QFile::decodeName(path);
 }
 
+// The name of an account, or its number where it has none.
+QString accountName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Root and the writer are the accounts whose links and files are the
+// writer's to follow and keep.
+bool trusted(uid_t owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+// Why a file of another account cannot be replaced here.
+QString foreignFileReason(uid_t owner)
+{
+    return u"файл принадлежит пользователю «"_s + accountName(owner)
+         + u"»: удалите его или сохраните в другую папку"_s;
+}
+
 // The file is written where it is, as the old inode and everything on it must
 // stay: its owner is root, to whom the writer cannot give a new file, its group
 // is one the writer is not in, or its folder is closed to the writer. Before
@@ -350,6 +375,12 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reaso
                : error == EACCES || error == EPERM ? u"нет прав на запись в файл"_s
                : error == ELOOP                    ? u"файл подменён символьной ссылкой"_s
                                                    : systemReason(error);
+        return false;
+    }
+    // What was opened, not what was looked at before: another account's file
+    // put in its place meanwhile is not written.
+    if (!trusted(st.st_uid)) {
+        reason = foreignFileReason(st.st_uid);
         return false;
     }
     QByteArray before;
@@ -379,24 +410,6 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reaso
     return false;
 }
 
-// The name of an account, or its number where it has none.
-QString accountName(uid_t uid)
-{
-    struct passwd entry;
-    struct passwd *found = nullptr;
-    char buffer[4096];
-    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(uid);
-}
-
-// Root and the writer are the accounts whose links and files are the
-// writer's to follow and keep.
-bool trusted(uid_t owner)
-{
-    return owner == 0 || owner == ::geteuid();
-}
-
 // What path names when it is a symbolic link: the file it points to, so the
 // link stays a link. A link of another account than the writer or root is not
 // followed: foreign then says what was found, for the refusal.
@@ -420,13 +433,6 @@ QString linkTarget(const QString &path, QString &foreign)
         at = next;
     }
     return at;  // the write meets ELOOP and says so
-}
-
-// Why a file of another account cannot be replaced here.
-QString foreignFileReason(uid_t owner)
-{
-    return u"файл принадлежит пользователю «"_s + accountName(owner)
-         + u"»: удалите его или сохраните в другую папку"_s;
 }
 
 }  // namespace
