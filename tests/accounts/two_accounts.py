@@ -49,6 +49,10 @@ class Account:
     def run(self, command, cwd):
         env = {"HOME": self.home, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8", "USER": self.name,
                "XDG_RUNTIME_DIR": self.runtime, "TMPDIR": self.tmp, "QT_QPA_PLATFORM": "offscreen"}
+        # A sanitizer build keeps its options and suppressions.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
         return subprocess.run(["setpriv", "--reuid=%d" % self.uid, "--regid=%d" % self.gid, "--init-groups"]
                               + command, cwd=cwd, env=env, capture_output=True, text=True)
 
