@@ -679,6 +679,11 @@ bool EditorWindow::saveTo(QString path)
     setCurrentFile(path, {}, *bytes, fileNotes(*bytes));
     doc_.markSaved();
     recovery_.remove();
+    if (written.inUse)
+        ask(QMessageBox::Information,
+            u"Файл «%1» сохранён. По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии."_s
+                .arg(nameWithFolder(path)),
+            {}, {u"OK"_s}, 0);
     return true;
 }
 

@@ -22,6 +22,8 @@ QuestionFile::QuestionFile()
                                  .arg(what.arg(path), fileName()),
                              true);
     }
+    // While a test runs, a teacher saving this file is told so.
+    file_.markInUse();
 }
 
 VoprosRec QuestionFile::read(qint16 n)

@@ -6,6 +6,8 @@
 
 #include "qfixture.h"
 
+#include "logic/questionfile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,6 +54,8 @@ QProcessEnvironment environment(const QString &dir)
     env.insert(u"D"_s, dir);
     env.insert(u"W"_s, dir + u"/w"_s);
     env.insert(u"TMPDIR"_s, dir + u"/tmp"_s);
+    // Copies of files written in place go to the writer's data folder.
+    env.insert(u"XDG_DATA_HOME"_s, dir + u"/data"_s);
     // As root the cases run as another account; otherwise as the tester.
     env.insert(u"AS"_s, isRoot() ? u"setpriv --reuid=%1 --regid=%1 --clear-groups"_s.arg(kOtherUser) : QString());
     return env;
@@ -68,11 +72,12 @@ struct Case
     Case()
     {
         QVERIFY(dir.isValid());
-        QVERIFY(QDir(dir.path()).mkpath(u"w"_s) && QDir(dir.path()).mkpath(u"tmp"_s));
+        QVERIFY(QDir(dir.path()).mkpath(u"w"_s) && QDir(dir.path()).mkpath(u"tmp"_s)
+                && QDir(dir.path()).mkpath(u"data"_s));
         const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
                        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                        | QFile::ExeOther;
-        for (const QString &folder : {dir.path(), dir.path() + u"/w"_s, dir.path() + u"/tmp"_s})
+        for (const QString &folder : {dir.path(), dir.path() + u"/w"_s, dir.path() + u"/tmp"_s, dir.path() + u"/data"_s})
             QVERIFY(QFile::setPermissions(folder, all));
         writeFile(dir.path() + u"/old"_s, oldBytes);
         writeFile(dir.path() + u"/new"_s, newBytes);
@@ -146,17 +151,26 @@ private Q_SLOTS:
         QTest::newRow("read-only file")
             << u"cp old \"$W/q.txt\" && { [ -z \"$AS\" ] || chown %1:%1 \"$W/q.txt\"; } && chmod 0444 \"$W/q.txt\" && "_s.arg(kOtherUser) + run
             << false << false << 2 << u"нет прав на запись в файл; прежний файл не изменён"_s << u"q.txt"_s;
-        // The folder closed to the writer, the file shared with its group:
-        // written in place, owner and group kept, the backup copy gone.
+        // The folder closed to the writer, a file of another account shared
+        // with the writer's group: that account could still change it, so it
+        // is refused, with its owner named.
         QTest::newRow("read-only folder, group-writable file of another owner")
             << u"cp old \"$W/q.txt\" && chown 1234:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && chmod 0555 \"$W\" && "_s.arg(kOtherUser)
-                   + run + u"; stat -c \"owner %u:%g %a\" \"$W/q.txt\"; echo \"backups $(ls -A \"$TMPDIR\" | grep -c backup)\""_s
+                   + run + u"; echo \"backups $(ls -A \"$D/data\" | wc -l)\""_s
+            << false << true << 2
+            << u"файл принадлежит пользователю «1234»: удалите его или сохраните в другую папку; прежний файл не изменён"_s
+            << u"q.txt"_s;
+        // The same with root's file: written in place, owner and group kept,
+        // the copy of the old bytes kept in the writer's data folder and named.
+        QTest::newRow("read-only folder, group-writable file of root")
+            << u"cp old \"$W/q.txt\" && chown 0:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && chmod 0555 \"$W\" && "_s.arg(kOtherUser)
+                   + run + u"; stat -c \"owner %u:%g %a\" \"$W/q.txt\"; echo \"backups $(ls -A \"$D/data/itogtest/backups\" | wc -l)\"; cmp -s old \"$D\"/data/itogtest/backups/q.txt.* && echo \"backup holds the old\""_s
             << false << true << 0 << QString() << u"q.txt"_s;
         // The same on a full disk, the new bytes longer than the old: the old
         // bytes are put back and the copy removed.
         QTest::newRow("full disk, written in place")
-            << u"head -c 100 old > short && mv short old && mount -t tmpfs -o size=16k tmpfs \"$W\" && cp old \"$W/q.txt\" && chown 1234:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && { cat /dev/zero > \"$W/fill\"; } 2>/dev/null; chmod 0555 \"$W\" && "_s.arg(kOtherUser)
-                   + run + u"; echo \"backups $(ls -A \"$TMPDIR\" | grep -c backup)\""_s
+            << u"head -c 100 old > short && mv short old && mount -t tmpfs -o size=16k tmpfs \"$W\" && cp old \"$W/q.txt\" && chown 0:%1 \"$W/q.txt\" && chmod 0664 \"$W/q.txt\" && { cat /dev/zero > \"$W/fill\"; } 2>/dev/null; chmod 0555 \"$W\" && "_s.arg(kOtherUser)
+                   + run + u"; echo \"backups $(ls -A \"$D/data/itogtest/backups\" | wc -l)\""_s
             << true << true << 2 << u"на диске нет места; прежний файл не изменён"_s << u"fill q.txt"_s;
     }
 
@@ -183,8 +197,10 @@ private Q_SLOTS:
         if (status == 0) {
             QVERIFY2(!lines.contains(u"same"_s), qPrintable(all));
             QVERIFY2(run.out.contains(u"Записан"_s), qPrintable(all));
-            QVERIFY2(lines.contains(u"owner 1234:%1 664"_s.arg(kOtherUser)), qPrintable(all));
-            QVERIFY2(lines.contains(u"backups 0"_s), qPrintable(all));
+            QVERIFY2(lines.contains(u"owner 0:%1 664"_s.arg(kOtherUser)), qPrintable(all));
+            QVERIFY2(lines.contains(u"backups 1"_s) && lines.contains(u"backup holds the old"_s), qPrintable(all));
+            QVERIFY2(run.out.contains(u"копия прежнего файла — «"_s + c.dir.path() + u"/data/itogtest/backups/q.txt."_s),
+                     qPrintable(all));
             QCOMPARE(readFile(c.dir.path() + u"/w/q.txt"_s), c.newBytes);
         } else {
             QVERIFY2(run.err.contains(u"itogtest-qfile: не удаётся записать «"_s) && run.err.contains(reason),
@@ -196,22 +212,37 @@ private Q_SLOTS:
         }
     }
 
-    // A q.txt shared as another owner's, with its group, mode and an ACL entry,
-    // keeps all of them after a build over it: by root, by its owner, and
-    // through a symbolic link, which stays a link.
+    // A q.txt of the writer's own, shared with a group, mode and an ACL
+    // entry, keeps all of them after a build over it, less write access for
+    // others: by root, by its owner, and through a symbolic link, which stays
+    // a link. Another account's file becomes the writer's own, made as a new
+    // file, so that its old owner can no longer change it.
     void buildKeepsOwnerGroupModeAndAcl_data()
     {
-        QTest::addColumn<bool>("byOwner");  // the owner writes, not root
-        QTest::addColumn<bool>("link");     // -o names a symbolic link to q.txt
-        QTest::newRow("root writes") << false << false;
-        QTest::newRow("the owner writes") << true << false;
-        QTest::newRow("root writes through a link") << false << true;
+        QTest::addColumn<bool>("byOwner");   // the owner writes, not root
+        QTest::addColumn<bool>("link");      // -o names a symbolic link to q.txt
+        QTest::addColumn<QString>("owner");  // of q.txt before, "uid:gid"; empty for the writer's own
+        QTest::addColumn<int>("mode");       // of q.txt before
+        QTest::addColumn<QString>("after");  // ownership afterwards; empty when as before
+        const QString rootsNew = u"0:0 0644\n# owner: 0\n# group: 0\nuser::rw-\ngroup::r--\nother::r--\n\n"_s;
+        QTest::newRow("root writes") << false << false << u"0:5678"_s << 0640 << QString();
+        QTest::newRow("the owner writes") << true << false << QString() << 0640 << QString();
+        QTest::newRow("root writes through a link") << false << true << u"0:5678"_s << 0640 << QString();
+        QTest::newRow("the owner writes a file open to all")
+            << true << false << QString() << 0666
+            << u"%1:%1 0664\n# owner: %1\n# group: %1\nuser::rw-\nuser:4321:r--\ngroup::rw-\nmask::rw-\nother::r--\n\n"_s.arg(kOtherUser);
+        QTest::newRow("root writes another account's file") << false << false << u"1234:5678"_s << 0640 << rootsNew;
+        QTest::newRow("root writes another account's file through a link")
+            << false << true << u"1234:5678"_s << 0640 << rootsNew;
     }
 
     void buildKeepsOwnerGroupModeAndAcl()
     {
         QFETCH(bool, byOwner);
         QFETCH(bool, link);
+        QFETCH(QString, owner);
+        QFETCH(int, mode);
+        QFETCH(QString, after);
         if (!isRoot())
             QSKIP("giving a file to another owner and group needs root");
         if (QStandardPaths::findExecutable(u"setfacl"_s).isEmpty())
@@ -220,21 +251,61 @@ private Q_SLOTS:
         const QString q = c.dir.path() + u"/w/q.txt"_s;
         // The owner writes a file of its own group, so the new file beside it
         // can take everything over and the rename is what is tested.
-        const QString owner = byOwner ? u"%1:%1"_s.arg(kOtherUser) : u"1234:5678"_s;
+        if (owner.isEmpty())
+            owner = u"%1:%1"_s.arg(kOtherUser);
         const Run prepared = c.shell(
-            u"cp old \"$W/q.txt\" && chown %1 \"$W/q.txt\" && chmod 0640 \"$W/q.txt\" && setfacl -m u:4321:r \"$W/q.txt\" && ln -s q.txt \"$W/link\""_s
-                .arg(owner),
+            u"umask 022 && cp old \"$W/q.txt\" && chown %1 \"$W/q.txt\" && chmod %2 \"$W/q.txt\" && setfacl -m u:4321:r \"$W/q.txt\" && ln -s q.txt \"$W/link\""_s
+                .arg(owner, QString::number(mode, 8)),
             false);
         QCOMPARE(prepared.status, 0);
         const QString before = ownership(q);
         QVERIFY2(before.contains(u"user:4321:r--"_s), qPrintable(before));
         const QString target = link ? u"$W/link"_s : u"$W/q.txt"_s;
-        const Run run = c.shell((byOwner ? u"$AS "_s : QString()) + u"\"$TOOL\" build in.txt -o \""_s + target + u'"', false);
+        const Run run = c.shell(u"umask 022 && "_s + (byOwner ? u"$AS "_s : QString()) + u"\"$TOOL\" build in.txt -o \""_s
+                                    + target + u'"',
+                                false);
         QVERIFY2(run.status == 0, qPrintable(run.out + run.err));
         QCOMPARE(readFile(q), c.newBytes);
-        QCOMPARE(ownership(q), before);
+        QCOMPARE(ownership(q), after.isEmpty() ? before : after);
         QVERIFY(QFileInfo(c.dir.path() + u"/w/link"_s).isSymLink());
         QCOMPARE(folderListing(c.dir.path() + u"/w"_s), u"link q.txt"_s);
+    }
+
+    // While the quiz's reader has q.txt open for a test, a build over it says
+    // that a test runs on it and its remaining questions come from the new
+    // version; the mark follows the file that the quiz's next question reads.
+    // A q.txt the quiz never read, and one it read before the build replaced
+    // it, are not called in use.
+    void buildSaysATestIsRunning()
+    {
+        Case c;
+        const QString marked = c.dir.path() + u"/w"_s;
+        QVERIFY(QFile::copy(c.dir.path() + u"/old"_s, marked + u"/q.txt"_s));
+        QVERIFY(QDir(c.dir.path()).mkdir(u"other"_s));
+        QVERIFY(QFile::copy(c.dir.path() + u"/old"_s, c.dir.path() + u"/other/q.txt"_s));
+        const QString before = QDir::currentPath();
+        auto askQuestion = [&](int n) {
+            QVERIFY(QDir::setCurrent(marked));
+            QuestionFile file;
+            (void)file.read(qint16(n));
+            file.close();
+            QVERIFY(QDir::setCurrent(before));
+        };
+        const QString running = u"По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии."_s;
+        auto build = [&](const QString &folder) {
+            const Run run = c.shell(u"\"$TOOL\" build in.txt -o \"$D/%1/q.txt\""_s.arg(folder), false);
+            [&] { QVERIFY2(run.status == 0, qPrintable(run.out + run.err)); }();
+            return run.out.contains(running);
+        };
+        QVERIFY(!build(u"w"_s));  // no question asked yet
+        askQuestion(1);
+        QVERIFY(!build(u"other"_s));
+        QVERIFY(build(u"w"_s));
+        // The build replaced the file the mark was on.
+        QVERIFY(!build(u"w"_s));
+        askQuestion(2);
+        QVERIFY(build(u"w"_s));
+        QCOMPARE(readFile(marked + u"/q.txt"_s), c.newBytes);
     }
 
     // What is no regular file is refused at once, by what was opened: check

@@ -62,6 +62,7 @@ private slots:
     void stackingAndTabOrder_data();
     void stackingAndTabOrder();
     void instructionText();
+    void testWindowIgnoresResizing_data();
     void testWindowIgnoresResizing();
     void formFaceDrawsCodePage();
 };
@@ -113,6 +114,7 @@ void TestWindowsLayout::windowFrames()
     QCOMPARE(bool(flags & Qt::WindowMinimizeButtonHint), sizable);
     QCOMPARE(bool(flags & Qt::WindowMaximizeButtonHint), sizable);
     QCOMPARE(w->minimumSize() == w->maximumSize(), !sizable);
+    QCOMPARE(w->minimumSize(), client);  // no window shrinks below its designed size
 }
 
 void TestWindowsLayout::controls_data()
@@ -263,18 +265,33 @@ void TestWindowsLayout::instructionText()
     QCOMPARE(text.count(QChar(0x0451)), 2);  // ё in "подведёт" and "всё"
 }
 
+void TestWindowsLayout::testWindowIgnoresResizing_data()
+{
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("got");
+    const QSize designed(389, 489);
+    QTest::newRow("larger") << QSize(800, 700) << QSize(800, 700);
+    // Smaller than designed would cut off the buttons and the variants.
+    QTest::newRow("smaller") << QSize(200, 150) << designed;
+    QTest::newRow("narrower") << QSize(300, 700) << QSize(389, 700);
+    QTest::newRow("lower") << QSize(800, 400) << QSize(800, 489);
+}
+
 void TestWindowsLayout::testWindowIgnoresResizing()
 {
+    QFETCH(QSize, asked);
+    QFETCH(QSize, got);
     platform::Form *w = &windows::frmTest().show();
     QList<QRect> before;
     const auto controls = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *c : controls)
         before << c->geometry();
-    w->resize(800, 700);
+    w->resize(asked);
     QTest::qWait(1);
-    QCOMPARE(w->size(), QSize(800, 700));
+    QCOMPARE(w->size(), got);
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), before[i]);
+    w->resize(QSize(389, 489));
 }
 
 void TestWindowsLayout::formFaceDrawsCodePage()

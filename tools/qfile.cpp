@@ -164,10 +164,11 @@ bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
 }
 
 // The target is always either the old file or the whole new one, checked on
-// the disk.
-bool writeFile(const QString &path, const QByteArray &bytes)
+// the disk. written says how it went (a copy of the old file kept, a test
+// running on it).
+bool writeFile(const QString &path, const QByteArray &bytes, platform::FileWrite &written)
 {
-    const platform::FileWrite written = platform::writeWholeFile(path, bytes);
+    written = platform::writeWholeFile(path, bytes);
     if (written.ok)
         return true;
     err(u"itogtest-qfile: не удаётся записать «"_s + shown(path) + u"»: "_s + written.reason
@@ -235,9 +236,14 @@ int runBuild(const QStringList &args)
             shown(output), QString::number(n), questions::wording::plural(n, u"ошибка"_s, u"ошибки"_s, u"ошибок"_s)));
         return kProblems;
     }
-    if (!writeFile(output, result.bytes))
+    platform::FileWrite written;
+    if (!writeFile(output, result.bytes, written))
         return kFailure;
     out(u"Записан «%1»: 10 вопросов, %2 байт.\n"_s.arg(shown(output), QString::number(result.bytes.size())));
+    if (!written.backup.isEmpty())
+        out(u"Файл записан на месте прежнего; копия прежнего файла — «%1».\n"_s.arg(shown(written.backup)));
+    if (written.inUse)
+        out(u"По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии.\n"_s);
     for (const questions::Problem &warning : result.warnings)
         err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
     for (const questions::Finding &cut : windows::fitFindings(result.bytes)) {
@@ -344,6 +350,8 @@ int main(int argc, char *argv[])
     // QApplication that needs no display, with the fonts the quiz draws with.
     platform::measureWithoutDisplay();
     QApplication app(argc, argv);
+    // The data folder of the quiz's programs, where copies of files written in place are kept.
+    QApplication::setOrganizationName(u"itogtest"_s);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())

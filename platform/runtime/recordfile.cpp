@@ -1,5 +1,6 @@
 #include "recordfile.h"
 
+#include "platform/system/inuse.h"
 #include "platform/system/safefile.h"
 
 #include <QFileInfo>
@@ -57,6 +58,14 @@ QByteArray RecordFile::read(qint64 n)
         return {};
     }
     return record;
+}
+
+void RecordFile::markInUse()
+{
+    // One mark for the program: it reads one file at a time.
+    static InUseMark mark;
+    if (file_.isOpen())
+        mark.follow(file_);
 }
 
 void RecordFile::close()

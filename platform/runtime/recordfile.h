@@ -30,6 +30,11 @@ public:
 
     void close();
 
+    // Marks the open file as read by this program until it ends, or until
+    // another file at the same path is opened and marked, so that a program
+    // about to replace it can tell (platform/system/inuse.h). Never waits.
+    void markInUse();
+
     QString errorString() const;
     QString absolutePath() const;
     // True when the last open() found no file and made the empty one.

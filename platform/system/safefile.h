@@ -32,22 +32,34 @@ struct FileWrite
     bool ok = false;
     QString reason;        // empty when ok
     bool oldKept = false;  // not ok, and a file was there and holds what it held
+    QString backup;        // ok, written in place: the copy of the old bytes that was kept
+    bool inUse = false;    // ok, and a running program had the old file marked in use (inuse.h)
 };
 
 // Replaces the file at path by bytes. Afterwards the file holds either all of
 // bytes, checked after they were flushed to the disk, or exactly what it held
-// before; ok says which. An existing file keeps its owner, group, mode and ACL;
-// a new one gets newMode less the umask. A symbolic link stays a link and the
-// file it points to is written. A file the writer may not write is refused,
-// even where its folder would let it be replaced.
+// before; ok says which. A new file gets newMode less the umask.
+//
+// On POSIX no other account can change what was written: a symbolic link of
+// another account than the writer or root is not followed, and is refused
+// with what it is and where it points. A link of the writer's own or root's
+// stays a link and the file it points to is written. A file of another
+// account is replaced by a new file of the writer's own, as if none were
+// there, where the folder allows that, and otherwise refused with its owner's
+// name. A file of the writer's own keeps its group, mode and ACL, less write
+// access for others; one the writer may not write is refused, even where its
+// folder would let it be replaced.
 //
 // The bytes go to a new file in the same folder, which takes the old file's
-// owner, group, ACL and mode and then its name in one rename. Where that new
-// file cannot take them over (only root may give a file to another owner) or
-// cannot be made (a folder closed to the writer, a file open to it), the file
-// is written in place instead, after a verified copy of its old bytes in the
-// temporary folder; a failed write puts the old bytes back, and the reason
-// names the copy if even that fails (then oldKept is false).
+// group, ACL and mode and then its name in one rename. Where that new file
+// cannot take them over (root's file, a group the writer is not in) or cannot
+// be made (a folder closed to the writer, a file open to it), the file is
+// written in place instead (on POSIX), after a verified copy of its old bytes,
+// synced to the disk, in the writer's own backup folder ("backups" in the data
+// folder named for the application's organisation, readable by the writer
+// alone). The copy stays there and is named in backup; a failed write puts
+// the old bytes back and removes it, and the reason names it if even that
+// fails (then oldKept is false).
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);

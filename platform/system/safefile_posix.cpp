@@ -2,11 +2,17 @@
 
 #include "safefile_p.h"
 
+#include "inuse.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -204,11 +210,17 @@ bool copyAttributes(const QByteArray &from, int fd)
 enum class Outcome { Done, Failed, InPlace };
 
 // The usual way: a new file beside the old one gets the bytes, the old one's
-// owner, group, ACL and mode, and then takes its name in one rename, so a
-// reader sees the old file or the whole new one and nothing between.
+// owner, group, ACL and mode (less write access for others), and then takes
+// its name in one rename, so a reader sees the old file or the whole new one
+// and nothing between. Without old the new file is made as any new file;
+// refusal, when given, is the reason where the folder does not let the file
+// there be replaced.
 Outcome replaceByRename(const QString &target, const QString &folder, const QByteArray &bytes,
-                        const struct stat *old, mode_t newMode, QString &reason)
+                        const struct stat *old, mode_t newMode, QString &reason, const QString &refusal = {})
 {
+    const auto folderReason = [&](int e) {
+        return !refusal.isEmpty() && (e == EACCES || e == EPERM) ? refusal : detail::writeReason(e, folder);
+    };
     QByteArray tempName;
     Fd temp(createBeside(folder, QFileInfo(target).fileName(), old ? S_IRUSR | S_IWUSR : newMode, tempName));
     if (temp.fd < 0) {
@@ -217,7 +229,7 @@ Outcome replaceByRename(const QString &target, const QString &folder, const QByt
         if (old && (e == EACCES || e == EPERM)
             && ::faccessat(AT_FDCWD, QFile::encodeName(target).constData(), W_OK, AT_EACCESS) == 0)
             return Outcome::InPlace;
-        reason = detail::writeReason(e, folder);
+        reason = folderReason(e);
         return Outcome::Failed;
     }
     auto fail = [&](int e, Outcome outcome = Outcome::Failed) {
@@ -242,7 +254,7 @@ Outcome replaceByRename(const QString &target, const QString &folder, const QByt
             return fail(EPERM, Outcome::InPlace);
         // After the ACL, as setting it rewrites the group bits; after chown, as
         // chown clears the set-id bits.
-        if (::fchmod(temp.fd, old->st_mode & 07777) != 0)
+        if (::fchmod(temp.fd, old->st_mode & 07777 & ~S_IWOTH) != 0)
             return fail(errno);
     }
     if (const int e = syncAndVerify(temp.fd, bytes))
@@ -255,21 +267,54 @@ Outcome replaceByRename(const QString &target, const QString &folder, const QByt
     if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
         const int e = errno;
         ::unlink(tempName.constData());
-        reason = detail::writeReason(e, folder);
+        reason = folderReason(e);
         return Outcome::Failed;
     }
     syncFolder(QFile::encodeName(folder));
     return Outcome::Done;
 }
 
-// A verified copy of bytes in the temporary folder, readable by its owner
-// alone; its path, or empty with reason set.
+// The writer's own folder for copies of files written in place: "backups" in
+// the program's data folder (~/.local/share/ORGANISATION), made readable by
+// its owner alone; empty with reason set when it cannot be made.
+QString backupFolder(QString &reason)
+{
+    QString program = QCoreApplication::organizationName();
+    if (program.isEmpty())
+        program = QCoreApplication::applicationName();
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty() || program.isEmpty()) {
+        reason = u"не найдена папка данных пользователя"_s;
+        return {};
+    }
+    const QString mine = data + u'/' + program;
+    const QString folder = mine + u"/backups"_s;
+    if (!QDir().mkpath(folder)) {
+        reason = detail::writeReason(EACCES, data);
+        return {};
+    }
+    for (const QString &f : {mine, folder})
+        ::chmod(QFile::encodeName(f).constData(), S_IRWXU);
+    // A new folder's name is on the disk once the folder above it is synced.
+    syncFolder(QFile::encodeName(data));
+    syncFolder(QFile::encodeName(mine));
+    return folder;
+}
+
+// A verified copy of bytes in the writer's backup folder, readable by its
+// owner alone and synced with that folder, so that it is found after a crash
+// or a power cut; its path, or empty with reason set.
 QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason)
 {
-    QByteArray path = QFile::encodeName(QDir::tempPath() + u'/' + name + u".backup-XXXXXX"_s);
+    const QString folder = backupFolder(reason);
+    if (folder.isEmpty())
+        return {};
+    QByteArray path = QFile::encodeName(folder + u'/' + name + u'.'
+                                        + QDateTime::currentDateTime().toString(u"yyyy-MM-dd-HHmmss"_s)
+                                        + u"-XXXXXX"_s);
     Fd fd(::mkostemp(path.data(), O_CLOEXEC));
     if (fd.fd < 0) {
-        reason = detail::writeReason(errno, QDir::tempPath());
+        reason = detail::writeReason(errno, folder);
         return {};
     }
     int e = writeAllAt(fd.fd, bytes);
@@ -279,27 +324,63 @@ QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason
         e = fd.close();
     if (e) {
         ::unlink(path.constData());
-        reason = detail::writeReason(e, QDir::tempPath());
+        reason = detail::writeReason(e, folder);
         return {};
     }
+    syncFolder(QFile::encodeName(folder));
     return QFile::decodeName(path);
 }
 
+// The name of an account, or its number where it has none.
+QString accountName(uid_t uid)
+{
+    struct passwd entry;
+    struct passwd *found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(uid, &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_name)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(uid);
+}
+
+// Root and the writer are the accounts whose links and files are the
+// writer's to follow and keep.
+bool trusted(uid_t owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+// Why a file of another account cannot be replaced here.
+QString foreignFileReason(uid_t owner)
+{
+    return u"файл принадлежит пользователю «"_s + accountName(owner)
+         + u"»: удалите его или сохраните в другую папку"_s;
+}
+
 // The file is written where it is, as the old inode and everything on it must
-// stay: its owner is someone the saver cannot give a new file to, or its folder
-// is closed to the saver. Before the
-// first byte changes, the old bytes are in a verified copy; a failed write puts
-// them back, and the copy is kept and named if even that fails.
-bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason, bool &oldKept)
+// stay: its owner is root, to whom the writer cannot give a new file, its group
+// is one the writer is not in, or its folder is closed to the writer. Before
+// the first byte changes, the old bytes are in a verified copy in the writer's
+// backup folder, which stays there and is named in backup; a failed write puts
+// them back and removes the copy, which is named in the reason if even that
+// fails. Write access for others is taken away where the writer owns the file.
+bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reason, bool &oldKept,
+                  QString &backup)
 {
     struct stat st;
     int error = 0;
     bool folder = false;
-    Fd fd(openRegular(QFile::encodeName(target), O_RDWR, st, error, folder));
+    Fd fd(openRegular(QFile::encodeName(target), O_RDWR | O_NOFOLLOW, st, error, folder));
     if (fd.fd < 0) {
         reason = !error                           ? detail::notRegularReason(folder)
                : error == EACCES || error == EPERM ? u"нет прав на запись в файл"_s
+               : error == ELOOP                    ? u"файл подменён символьной ссылкой"_s
                                                    : systemReason(error);
+        return false;
+    }
+    // What was opened, not what was looked at before: another account's file
+    // put in its place meanwhile is not written.
+    if (!trusted(st.st_uid)) {
+        reason = foreignFileReason(st.st_uid);
         return false;
     }
     QByteArray before;
@@ -308,35 +389,48 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reaso
         return false;
     }
     QString why;
-    const QString backup = backupCopy(QFileInfo(target).fileName(), before, why);
-    if (backup.isEmpty()) {
+    const QString copy = backupCopy(QFileInfo(target).fileName(), before, why);
+    if (copy.isEmpty()) {
         reason = u"не удаётся сделать запасную копию прежнего файла: "_s + why;
         return false;
     }
     const int e = replaceContents(fd.fd, bytes);
     if (!e) {
-        ::unlink(QFile::encodeName(backup).constData());
+        if ((st.st_mode & S_IWOTH) && st.st_uid == ::geteuid())
+            ::fchmod(fd.fd, st.st_mode & 07777 & ~S_IWOTH);
+        backup = copy;
         return true;
     }
     reason = detail::writeReason(e, QFileInfo(target).absolutePath());
     oldKept = replaceContents(fd.fd, before) == 0;
     if (oldKept)
-        ::unlink(QFile::encodeName(backup).constData());
+        ::unlink(QFile::encodeName(copy).constData());
     else
-        reason += u"; прежний файл не восстановлен, его копия — «"_s + QDir::toNativeSeparators(backup) + u"»"_s;
+        reason += u"; прежний файл не восстановлен, его копия — «"_s + QDir::toNativeSeparators(copy) + u"»"_s;
     return false;
 }
 
 // What path names when it is a symbolic link: the file it points to, so the
-// link stays a link.
-QString linkTarget(const QString &path)
+// link stays a link. A link of another account than the writer or root is not
+// followed: foreign then says what was found, for the refusal.
+QString linkTarget(const QString &path, QString &foreign)
 {
-    QString at = QFileInfo(path).absoluteFilePath();
+    const QString given = QFileInfo(path).absoluteFilePath();
+    QString at = given;
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(at);
-        if (!info.isSymLink())
+        struct stat st;
+        if (::lstat(QFile::encodeName(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
             return at;
-        at = info.symLinkTarget();
+        const QString next = QFileInfo(at).symLinkTarget();
+        if (!trusted(st.st_uid)) {
+            // The link met on the way is named; the one asked for is the file the caller names.
+            foreign = (at == given ? u"это"_s : u"«"_s + QDir::toNativeSeparators(at) + u"» —"_s)
+                    + u" символьная ссылка пользователя «"_s + accountName(st.st_uid) + u"» на «"_s
+                    + QDir::toNativeSeparators(next)
+                    + u"»: по чужой ссылке файл не записывается; удалите ссылку или сохраните в другую папку"_s;
+            return at;
+        }
+        at = next;
     }
     return at;  // the write meets ELOOP and says so
 }
@@ -346,7 +440,13 @@ QString linkTarget(const QString &path)
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Permissions newMode)
 {
     FileWrite result;
-    const QString target = linkTarget(path);
+    QString foreignLink;
+    const QString target = linkTarget(path, foreignLink);
+    if (!foreignLink.isEmpty()) {
+        result.reason = foreignLink;
+        result.oldKept = true;
+        return result;
+    }
     const QString folder = QFileInfo(target).absolutePath();
     const QByteArray name = QFile::encodeName(target);
 
@@ -370,9 +470,15 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         result.reason = detail::notRegularReason(S_ISDIR(old.st_mode));
         return result;
     }
-    // A file the saver may not write stays as it is, even where the folder
-    // would let a rename replace it.
-    if (existed && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
+    // Asked before the file is replaced: the mark is on the old file.
+    const bool inUse = existed && markedInUse(target);
+    // A file of another account is never written: others could still change
+    // it. It is replaced as if it were not there, by a new file of the
+    // writer's own, where the folder allows.
+    const bool foreign = existed && !trusted(old.st_uid);
+    // A file of the writer's own or root's that the saver may not write
+    // stays as it is, even where the folder would let a rename replace it.
+    if (existed && !foreign && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0) {
         result.reason = errno == EROFS ? systemReason(EROFS) : u"нет прав на запись в файл"_s;
         return result;
     }
@@ -386,16 +492,21 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         if (newMode.testFlag(bits[i]))
             mode |= modes[i];
 
-    // Another hard link keeps the old bytes, as with any replacing save.
-    const bool givenAway = existed && ::geteuid() != 0 && old.st_uid != ::geteuid();
-    Outcome outcome = givenAway ? Outcome::InPlace
+    // Another hard link keeps the old bytes, as with any replacing save. Root's
+    // file cannot be given a new inode by anyone else, so it is written in place.
+    const bool rootsFile = existed && !foreign && old.st_uid != ::geteuid();
+    Outcome outcome = foreign   ? replaceByRename(target, folder, bytes, nullptr, mode, result.reason,
+                                                  foreignFileReason(old.st_uid))
+                    : rootsFile ? Outcome::InPlace
                                 : replaceByRename(target, folder, bytes, existed ? &old : nullptr, mode, result.reason);
     if (outcome == Outcome::InPlace)
-        outcome = writeInPlace(target, bytes, result.reason, result.oldKept) ? Outcome::Done : Outcome::Failed;
+        outcome = writeInPlace(target, bytes, result.reason, result.oldKept, result.backup) ? Outcome::Done
+                                                                                              : Outcome::Failed;
     result.ok = outcome == Outcome::Done;
     if (result.ok) {
         result.reason.clear();
         result.oldKept = false;
+        result.inUse = inUse;
     }
     return result;
 }

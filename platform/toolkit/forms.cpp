@@ -106,10 +106,14 @@ Form::Form(const QString &caption, Color backColor, QSize clientTwips, Frame fra
 
     const QSize client(twipsToPixels(clientTwips.width()), twipsToPixels(clientTwips.height()));
     fixed_ = frame == Frame::Fixed;
-    if (fixed_)
+    // A sizable form grows, never shrinks below its designed size, so that no
+    // control it holds at its designed place is ever cut off.
+    if (fixed_) {
         setFixedSize(client);
-    else
+    } else {
+        setMinimumSize(client);
         resize(client);
+    }
 }
 
 void Form::closeEvent(QCloseEvent *event)

@@ -42,7 +42,7 @@ class Form : public QWidget
 public:
     enum class Frame {
         Fixed,    // fixed single line, close box only
-        Sizable,  // resizable, with minimise, maximise and close boxes
+        Sizable,  // resizable down to its designed size, with minimise, maximise and close boxes
     };
 
     Form(const QString &caption, Color backColor, QSize clientTwips, Frame frame);

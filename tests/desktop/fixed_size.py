@@ -11,7 +11,8 @@
       inside tests/atspi/stack.py (Xvfb with openbox): the window manager
       must offer no maximising or resizing of the registration window, and
       asked to make it full screen, maximised or larger (wmctrl), the window
-      keeps its size and takes neither state.
+      keeps its size and takes neither state. The test window, reached by
+      keys, may be maximised but keeps at least its designed size.
 
 A missing program is a failure (./dev test installs them all).
 """
@@ -26,6 +27,7 @@ import time
 
 TITLE = "Регистрация"
 SIZE = (406, 403)  # the registration window's client area at 96 dots per inch
+TEST_SIZE = (389, 489)  # the test window's designed client area, its least
 
 
 def fail(message):
@@ -204,8 +206,50 @@ def x11(quiz, sample):
                 fail("after wmctrl %s the window is %dx%d, not %dx%d" % ((" ".join(request),) + got + SIZE))
             if "FULLSCREEN" in state or "MAXIMIZED" in state:
                 fail("after wmctrl %s the window is %s" % (" ".join(request), state))
+        subprocess.run(["xdotool", "windowactivate", "--sync", wid], check=False)
+        test_window_keeps_its_size(size_of)
     finally:
         end(quiz_process)
+
+
+def size_of(wid):
+    r = subprocess.run(["xdotool", "getwindowgeometry", wid], capture_output=True, text=True, check=True)
+    for line in r.stdout.splitlines():
+        if "Geometry:" in line:
+            w, h = line.split(":", 1)[1].strip().split("x")
+            return int(w), int(h)
+    fail("no geometry for the window: %s" % r.stdout)
+
+
+def test_window_keeps_its_size(size):
+    """The sizable test window, reached by keys from the registration window:
+    openbox is told its designed size as the least and keeps it there when
+    asked for less; it may be maximised."""
+    subprocess.run(["xdotool", "type", "Иванов"], check=True)
+    subprocess.run(["xdotool", "key", "Tab", "space"], check=True)
+    instructions = wait_for("instructions window",
+                            lambda: subprocess.run(["xdotool", "search", "--name", "^Инструкция к тесту$"],
+                                                   capture_output=True, text=True).stdout.split())[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", instructions], check=False)
+    time.sleep(0.5)  # the focus settles inside the new window
+    subprocess.run(["xdotool", "key", "Tab", "space"], check=True)
+    wid = wait_for("test window",
+                   lambda: subprocess.run(["xdotool", "search", "--name", "^Тест$"],
+                                          capture_output=True, text=True).stdout.split())[0]
+    hints = subprocess.run(["xprop", "-id", wid, "WM_NORMAL_HINTS"], capture_output=True, text=True).stdout
+    if "program specified minimum size: %d by %d" % TEST_SIZE not in hints:
+        fail("the test window tells the window manager no least size of %dx%d: %s" % (TEST_SIZE + (hints,)))
+    subprocess.run(["wmctrl", "-i", "-r", wid, "-e", "0,10,10,200,150"], check=True)
+    time.sleep(1)  # time for openbox to answer
+    got = settled(lambda: size(wid), lambda r: r == TEST_SIZE)
+    print("fixed_size: the test window asked for 200x150 is %dx%d" % got)
+    if got != TEST_SIZE:
+        fail("the test window asked for 200x150 is %dx%d, not %dx%d" % (got + TEST_SIZE))
+    subprocess.run(["wmctrl", "-i", "-r", wid, "-b", "add,maximized_vert,maximized_horz"], check=True)
+    got = settled(lambda: size(wid), lambda r: r[0] > TEST_SIZE[0] and r[1] > TEST_SIZE[1])
+    print("fixed_size: the test window maximised is %dx%d" % got)
+    if not (got[0] > TEST_SIZE[0] and got[1] > TEST_SIZE[1]):
+        fail("the test window maximised is %dx%d" % got)
 
 
 def main():
