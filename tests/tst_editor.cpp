@@ -2,6 +2,7 @@
 // texts and marks it shows read back, its preview against the test window's
 // own pixels, and the files it leaves behind.
 
+#include "faultywrite.h"
 #include "qfixture.h"
 #include "windowdriver.h"
 
@@ -308,6 +309,8 @@ private slots:
     void keyboardAndNames();
     void writeFailuresKeepTheFile_data();
     void writeFailuresKeepTheFile();
+    void saveOutcomesAreWorded_data();
+    void saveOutcomesAreWorded();
     void recoveryCopyIsPrivate();
     void secondEditorIsTold();
     void changedOnDiskAsks();
@@ -887,6 +890,62 @@ void TestEditor::writeFailuresKeepTheFile()
     }
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — 8А*"_s));
     QTRY_COMPARE(recoveryCopies(), 1);
+}
+
+void TestEditor::saveOutcomesAreWorded_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("detail");  // what the message adds to the reason; empty: no message
+    QTest::newRow("written") << int(faults::Write::None) << QString();
+    QTest::newRow("the write fails") << int(faults::Write::Fails)
+                                     << u"Прежний файл не изменён. Изменения не сохранены и остаются в редакторе."_s;
+    QTest::newRow("the put-back fails") << int(faults::Write::PutBackFails)
+                                        << u"Изменения не сохранены и остаются в редакторе."_s;
+    QTest::newRow("the folder goes") << int(faults::Write::FolderGoes)
+                                     << u"Изменения не сохранены и остаются в редакторе."_s;
+}
+
+// Each way a save ends, as the safe write reports it: the teacher is told
+// whether the old file is as it was only when it is, and unsaved work stays
+// unsaved, with its recovery copy.
+void TestEditor::saveOutcomesAreWorded()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, detail);
+
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"8Б"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString q = folder + u"/q.txt"_s;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    {
+        QFile out(q);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    Editor ed;
+    QVERIFY(ed.window.openPath(q));
+    ed.typeInto(0, u" (изменён)"_s);
+    QTRY_COMPARE(recoveryCopies(), 1);
+    ed.window.session().setWriter(faults::writer(faults::Write(fault)));
+
+    Dialogs dialogs({press(u"OK"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    if (detail.isEmpty()) {
+        QVERIFY(dialogs.said.isEmpty());
+        QVERIFY(readFile(q).startsWith(QByteArray("\xC2\xEE\xEF\xF0\xEE\xF1 1 (\xE8\xE7\xEC\xE5\xED\xB8\xED)")));
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+        QCOMPARE(recoveryCopies(), 0);
+        return;
+    }
+    QVERIFY(dialogs.allAnswered());
+    const QStringList said = dialogs.said.value(0).split(u'\n');
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[0].startsWith(u"Файл «q.txt — 8Б» не записан: "_s), qPrintable(said[0]));
+    QCOMPARE(said[1], detail);
+    if (faults::Write(fault) == faults::Write::Fails)
+        QCOMPARE(readFile(q), bytes);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — 8Б*"_s));
+    QCOMPARE(recoveryCopies(), 1);
 }
 
 // One change reaches a recovery copy within seconds, readable by the teacher
