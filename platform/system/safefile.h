@@ -34,9 +34,11 @@ struct FileWrite
     bool oldKept = false;  // not ok, and a file was there and holds what it held
 };
 
-// Replaces the file at path by bytes. Afterwards the file holds either all of
-// bytes, checked after they were flushed to the disk, or exactly what it held
-// before; ok says which. An existing file keeps its owner, group, mode and ACL;
+// Replaces the file at path by bytes. Replaced by a rename, the file holds
+// afterwards either all of bytes, checked after they were flushed to the
+// disk, or exactly what it held before; ok says which. Written in place
+// (below), it holds neither when the old bytes cannot be put back, and
+// oldKept says whether it holds what it held. An existing file keeps its owner, group, mode and ACL;
 // a new one gets newMode less the umask. A symbolic link stays a link and the
 // file it points to is written. A file the writer may not write is refused,
 // even where its folder would let it be replaced.
