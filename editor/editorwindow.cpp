@@ -520,8 +520,13 @@ bool EditorWindow::maybeSave()
                              ? u"новом тесте"_s
                              : u"файле «%1»"_s.arg(shownName());
     const QStringList buttons{u"Сохранить"_s, u"Не сохранять"_s, u"Отмена"_s};
-    const int pressed = ask(QMessageBox::Question,
-                            u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name), {}, buttons, 0);
+    // Over newer work on disk, Return keeps both the file and the changes.
+    const std::optional<QDateTime> changed = session_.changedOnDisk();
+    const QString detail = changed ? u"Файл на диске изменён %1, после того как редактор его открыл или "
+                                     u"сохранил."_s.arg(russianTime(*changed))
+                                   : QString();
+    const int pressed = ask(QMessageBox::Question, u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name),
+                            detail, buttons, changed ? 2 : 0);
     if (pressed == 0)
         return save();
     if (pressed == 1) {
@@ -856,23 +861,55 @@ bool EditorWindow::offerRecovery()
     const Recovery::Left &last = offer->left;
     const QString of = last.file.isEmpty() ? u"нового теста"_s
                                            : u"файла «%1»"_s.arg(nameWithFolder(last.file));
+    const QString when = QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat);
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
-    const int pressed = ask(
-        QMessageBox::Question,
-        u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(
-            of, QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat)),
-        u"«Удалить» стирает эту копию навсегда."_s, buttons, 0);
+    QString text = u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(of, when);
+    QString detail = u"«Удалить» стирает эту копию навсегда."_s;
+    if (offer->newerOnDisk) {
+        // Newer work on disk: the question says whose is newer, and Return leaves both.
+        text = u"Редактор закрылся, не сохранив изменения %1 (%2). Файл на диске с тех пор изменён: "
+               u"%3, а копия сделана %4. Восстановить изменения?"_s.arg(
+                   of, when, russianTime(offer->changed), russianTime(last.written));
+        detail = u"Изменения, сделанные в файле на диске, в копии не учтены: если восстановить её и "
+                 u"сохранить, редактор сначала спросит, записать ли поверх них. "_s + detail;
+    }
+    const int pressed = ask(QMessageBox::Question, text, detail, buttons, offer->newerOnDisk ? 2 : 0);
     if (pressed == 1)
         FileSession::discard(*offer);
     if (pressed != 0)
         return false;
-    if (!last.file.isEmpty() && QFileInfo(last.file).isFile())
-        openPath(last.file);
+    // The copy goes to a window of its own file: this one, unless it holds
+    // another file or work of its own.
+    const bool ownFile = !last.file.isEmpty() && session_.path() == QFileInfo(last.file).absoluteFilePath();
+    const bool blank = session_.path().isEmpty() && session_.textSource().isEmpty();
+    EditorWindow *into = this;
+    if (doc_.isModified() || !(blank || ownFile)) {
+        into = new EditorWindow;
+        into->setAttribute(Qt::WA_DeleteOnClose);
+        into->show();
+    }
+    into->restore(*offer);
+    return true;
+}
+
+void EditorWindow::restore(const RecoveryOffer &offer)
+{
+    const Recovery::Left &last = offer.left;
+    if (!last.file.isEmpty() && QFileInfo(last.file).isFile()) {
+        if (session_.path() == QFileInfo(last.file).absoluteFilePath() || loadPath(last.file))
+            session_.restored(offer);
+    }
     // One step of the history, so it reaches this editor's own copy at once.
     doc_.replaceAll(last.set, u"восстановление"_s);
     writeRecovery();
-    FileSession::discard(*offer);
-    return true;
+    FileSession::discard(offer);
+}
+
+void EditorWindow::start(const QString &path)
+{
+    if (!path.isEmpty())
+        openPath(path);
+    offerRecovery();
 }
 
 void EditorWindow::addRecent(const QString &path)

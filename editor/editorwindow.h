@@ -39,7 +39,12 @@ public:
     // Opens a q.txt or a text form; false (with a message) when it cannot.
     bool openPath(const QString &path);
     // Offers the work an editor left unsaved when it ended; true when taken.
+    // It is restored under its own file's name: here when this window is
+    // blank or holds that file unchanged, otherwise in a new window.
     bool offerRecovery();
+    // What the program does at its start: opens path (when given), then
+    // offers what an editor left unsaved.
+    void start(const QString &path);
 
     Document &document() { return doc_; }
     int current() const { return current_; }
@@ -92,6 +97,8 @@ private:
     // Unsaved changes: Сохранить / Не сохранять / Отмена; false for Отмена.
     bool maybeSave();
     void writeRecovery();
+    // Puts the copy's work into this window, on its file when that is there.
+    void restore(const RecoveryOffer &offer);
 
     // Asks with buttons of our own words, in a box that names the file shown
     // (or about, the one being opened); returns the index of the one pressed,

@@ -143,7 +143,7 @@ Written FileSession::exportText(const QString &path, const QByteArray &bytes)
 
 QString FileSession::writeRecovery(const QuestionSet &set)
 {
-    return recovery_.write(set, path_);
+    return recovery_.write(set, path_, savedHash_);
 }
 
 std::optional<RecoveryOffer> FileSession::recoveryOffer()
@@ -151,7 +151,26 @@ std::optional<RecoveryOffer> FileSession::recoveryOffer()
     const QList<Recovery::Left> left = Recovery::leftOver();
     if (left.isEmpty())
         return std::nullopt;
-    return RecoveryOffer{left.first()};
+    RecoveryOffer offer;
+    offer.left = left.first();
+    const QString &file = offer.left.file;
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return offer;
+    offer.changed = QFileInfo(file).lastModified();
+    const platform::FileRead now = platform::readRegularFile(file, kMaxFileBytes);
+    offer.newerOnDisk = now.ok && !offer.left.base.isEmpty() ? hashOf(now.bytes) != offer.left.base
+                                                             : offer.changed > offer.left.written;
+    return offer;
+}
+
+void FileSession::restored(const RecoveryOffer &offer)
+{
+    if (path_.isEmpty() || path_ != absolute(offer.left.file))
+        return;
+    if (!offer.left.base.isEmpty())
+        savedHash_ = offer.left.base;
+    else if (offer.newerOnDisk)
+        savedHash_ = QByteArrayLiteral("?");  // no hash is this: the next save asks
 }
 
 }  // namespace editor

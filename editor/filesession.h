@@ -44,10 +44,16 @@ struct Written
     bool oldKept = false;  // not done, and a file was there and is as it was
 };
 
-// A recovery copy an editor left.
+// A recovery copy an editor left, and how its file stands on disk now.
 struct RecoveryOffer
 {
     Recovery::Left left;
+    // The file holds other bytes than the editor that left the copy had
+    // opened or saved (for a copy that does not say, it changed after the
+    // copy was written): the copy lacks that work, and saving it over the
+    // file would lose it.
+    bool newerOnDisk = false;
+    QDateTime changed;  // when the file last changed on disk; invalid when it is not there
 };
 
 class FileSession
@@ -105,6 +111,10 @@ public:
     // The newest copy left by an editor that ended without saving.
     static std::optional<RecoveryOffer> recoveryOffer();
     static void discard(const RecoveryOffer &offer) { Recovery::discard(offer.left.path); }
+    // After the copy's file was read and taken: the file counts as it stood
+    // when the copy's editor had it, so that the first save over newer work
+    // asks as for any file changed on disk.
+    void restored(const RecoveryOffer &offer);
 
 private:
     QString path_;

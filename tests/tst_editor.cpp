@@ -7,6 +7,7 @@
 #include "windowdriver.h"
 
 #include "editor/editorwindow.h"
+#include "editor/filesession.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/toolkit/forms.h"
@@ -112,6 +113,15 @@ Dialogs::Answer press(const QString &button)
             }
         }
         QFAIL(qPrintable(u"no button «%1»"_s.arg(button)));
+    };
+}
+
+// Return, as a teacher answers a question without reading it: the default button.
+Dialogs::Answer pressReturn()
+{
+    return [](QWidget *w) {
+        QVERIFY2(qobject_cast<QMessageBox *>(w), "a message box was expected");
+        QTest::keyClick(w, Qt::Key_Return);
     };
 }
 
@@ -276,6 +286,42 @@ struct SmallDisk
         }                                                                                           \
     } while (false)
 
+// The editor windows shown besides the one a test made.
+QList<editor::EditorWindow *> otherEditors(const editor::EditorWindow *made)
+{
+    QList<editor::EditorWindow *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<editor::EditorWindow *>(w); e && e != made && e->isVisible())
+            found << e;
+    return found;
+}
+
+// As an editor that had file open, changed set and died: its recovery copy
+// stays. withBase false leaves a copy that does not say what the file held,
+// as an older editor wrote them.
+void leaveCopy(const QString &file, const editor::QuestionSet &set, bool withBase = true)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (withBase) {
+            auto *session = new editor::FileSession;
+            session->take(session->read(file));
+            session->writeRecovery(set);
+        } else {
+            (new editor::Recovery)->write(set, file);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(editor::Recovery::leftOver().size(), 1);
+}
+
+QString longTime(const QDateTime &when)
+{
+    return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
+}
+
 QString openMarks()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/open"_s;
@@ -305,6 +351,9 @@ private slots:
     void unsavedWorkAsks();
     void openingOverUnsavedWorkAsksOnce();
     void recoveryAfterACrash();
+    void recoveryOlderThanTheFile_data();
+    void recoveryOlderThanTheFile();
+    void restoreOnStartWithAnotherFile();
     void quizInATemporaryFolder();
     void keyboardAndNames();
     void writeFailuresKeepTheFile_data();
@@ -753,6 +802,123 @@ void TestEditor::recoveryAfterACrash()
     QVERIFY(editor::Recovery::leftOver().isEmpty());
     // The restored work is kept at once in this editor's own copy.
     QCOMPARE(recoveryCopies(), 1);
+}
+
+void TestEditor::recoveryOlderThanTheFile_data()
+{
+    QTest::addColumn<bool>("withBase");
+    QTest::addColumn<int>("changedAfter");  // seconds from the copy to the change on disk
+    QTest::newRow("changed after the copy") << true << 90;
+    QTest::newRow("changed after opening, before the copy") << true << -30;
+    QTest::newRow("copy of an older editor") << false << 90;
+}
+
+// The file on disk changed since the copy's editor had it (another window
+// saved it): the question says so with both times, and Return restores
+// nothing and keeps the copy. Restored on purpose, its first save asks as
+// over any change on disk, and so does closing; Return keeps the file.
+void TestEditor::recoveryOlderThanTheFile()
+{
+    QFETCH(bool, withBase);
+    QFETCH(int, changedAfter);
+
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    editor::QuestionSet set = editor::load(bytes).set;
+    set[2].texts[1] = u"исправленный вариант"_s;
+    leaveCopy(dir.qtxt(), set, withBase);
+    QList<fixture::Question> other = fixture::numbered(u"АБВГАБВГАБ"_s);
+    other[0].tekst = u"Вопрос 1 (в другом окне)"_s;
+    const QByteArray theirs = fixture::file(other);
+    dir.writeQ(theirs);
+    const QDateTime copied = editor::Recovery::leftOver().value(0).written;
+    const QDateTime changed = copied.addSecs(changedAfter);
+    {
+        QFile q(dir.qtxt());
+        QVERIFY(q.open(QIODevice::ReadWrite) && q.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    const QString name = u"q.txt — %1"_s.arg(QFileInfo(dir.path()).fileName());
+
+    Editor ed;
+    {
+        Dialogs dialogs({pressReturn()});
+        QVERIFY(!ed.window.offerRecovery());
+        QVERIFY(dialogs.allAnswered());
+        const QString said = dialogs.said.value(0);
+        QVERIFY2(said.contains(u"не сохранив изменения файла «%1»"_s.arg(name)), qPrintable(said));
+        QVERIFY2(said.contains(u"Файл на диске с тех пор изменён: %1, а копия сделана %2."_s.arg(
+                     longTime(changed), longTime(copied))),
+                 qPrintable(said));
+        QCOMPARE(editor::Recovery::leftOver().size(), 1);
+        QVERIFY(ed.window.filePath().isEmpty());
+        QCOMPARE(dir.readQ(), theirs);
+    }
+    {
+        Dialogs dialogs({press(u"Восстановить"_s)});
+        QVERIFY(ed.window.offerRecovery());
+        QVERIFY(otherEditors(&ed.window).isEmpty());
+    }
+    ed.window.select(2);
+    QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
+    QCOMPARE(ed.window.filePath(), QFileInfo(dir.qtxt()).absoluteFilePath());
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).contains(u"«%1» изменён на диске"_s.arg(name)),
+                 qPrintable(dialogs.said.value(0)));
+        QCOMPARE(dir.readQ(), theirs);
+        QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    }
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.window.close();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.said.value(0).contains(u"есть несохранённые изменения"_s));
+        QVERIFY(ed.window.isVisible());
+        QCOMPARE(dir.readQ(), theirs);
+    }
+    ed.window.document().markSaved();
+}
+
+// Started on one class's file with another's copy left: Return at the
+// question restores the copy into a window of its own file, and neither file
+// on disk changes, nor does the window of the file asked for.
+void TestEditor::restoreOnStartWithAnotherFile()
+{
+    fixture::WorkDir left, asked;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    const QByteArray askedBytes = fixture::file(fixture::numbered(u"ББББББББББ"_s));
+    left.writeQ(bytes);
+    asked.writeQ(askedBytes);
+    editor::QuestionSet set = editor::load(bytes).set;
+    set[2].texts[1] = u"исправленный вариант"_s;
+    leaveCopy(left.qtxt(), set);
+    const QString leftName = u"q.txt — %1"_s.arg(QFileInfo(left.path()).fileName());
+
+    Editor ed;
+    // A second question, were one asked, would get Return too.
+    Dialogs dialogs({pressReturn(), pressReturn()});
+    ed.window.start(asked.qtxt());
+    QCOMPARE(dialogs.said.size(), 1);
+    QVERIFY(dialogs.said[0].contains(u"не сохранив изменения файла «%1»"_s.arg(leftName)));
+    QCOMPARE(ed.window.filePath(), QFileInfo(asked.qtxt()).absoluteFilePath());
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+    ed.window.select(2);
+    QCOMPARE(ed.field(1)->text(), u"Ответ 3.1"_s);
+
+    const QList<editor::EditorWindow *> restored = otherEditors(&ed.window);
+    QCOMPARE(restored.size(), 1);
+    editor::EditorWindow *own = restored[0];
+    QCOMPARE(own->filePath(), QFileInfo(left.qtxt()).absoluteFilePath());
+    QVERIFY(shownTitle(own).startsWith(leftName + u'*'));
+    own->select(2);
+    QCOMPARE(control<QLineEdit>(own, u"field1"_s)->text(), u"исправленный вариант"_s);
+    QCOMPARE(left.readQ(), bytes);
+    QCOMPARE(asked.readQ(), askedBytes);
+    own->document().markSaved();
+    own->close();
 }
 
 // The quiz runs on the questions as they are being edited, in a folder of its
