@@ -867,9 +867,9 @@ bool EditorWindow::offerRecovery()
     QString detail = u"«Удалить» стирает эту копию навсегда."_s;
     if (offer->newerOnDisk) {
         // Newer work on disk: the question says whose is newer, and Return leaves both.
-        text = u"Редактор закрылся, не сохранив изменения %1 (%2). Файл на диске с тех пор изменён: "
-               u"%3, а копия сделана %4. Восстановить изменения?"_s.arg(
-                   of, when, russianTime(offer->changed), russianTime(last.written));
+        text = u"Редактор закрылся, не сохранив изменения %1. Файл на диске с тех пор изменён: %2, а "
+               u"копия сделана %3. Восстановить изменения?"_s.arg(
+                   of, russianTime(offer->changed), russianTime(last.written));
         detail = u"Изменения, сделанные в файле на диске, в копии не учтены: если восстановить её и "
                  u"сохранить, редактор сначала спросит, записать ли поверх них. "_s + detail;
     }
