@@ -764,10 +764,12 @@ void EditorWindow::makeClassEntry()
     }
     // The entry checks the q.txt as it is on disk, so the work goes there first.
     if (doc_.isModified()) {
+        // Over newer work on disk, Return keeps the file.
+        const bool changed = session_.changedOnDisk().has_value();
         const int pressed = ask(QMessageBox::Question,
                                 u"Ярлык проверяет файл «%1», каким он записан на диске. Сохранить изменения?"_s.arg(
                                     shownName()),
-                                {}, {u"Сохранить"_s, u"Отмена"_s}, 0);
+                                {}, {u"Сохранить"_s, u"Отмена"_s}, changed ? 1 : 0);
         if (pressed != 0 || !save())
             return;
     }

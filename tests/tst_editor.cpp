@@ -363,6 +363,8 @@ private slots:
     void recoveryCopyIsPrivate();
     void secondEditorIsTold();
     void changedOnDiskAsks();
+    void returnKeepsNewerWork_data();
+    void returnKeepsNewerWork();
     void pastedLineBreakBecomesASpace();
     void emptyFieldsAreMarked();
     void screenReaderNames();
@@ -1236,6 +1238,49 @@ void TestEditor::changedOnDiskAsks()
     ed.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(none.said.isEmpty());
     QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+}
+
+void TestEditor::returnKeepsNewerWork_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("question");  // a part of the one question asked
+    QTest::newRow("save") << u"Сохранить"_s << u"изменён на диске"_s;
+    QTest::newRow("close") << u"Выход"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("open") << u"Открыть…"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("new") << u"Новый"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("class entry") << u"Ярлык класса в меню…"_s << u"Сохранить изменения?"_s;
+}
+
+// Unsaved work on a file that changed on disk since (another window saved
+// it): whatever command leads to a save, Return at its first question keeps
+// the file on disk and the work in the editor, and nothing more is asked.
+void TestEditor::returnKeepsNewerWork()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(0, u" (здесь)"_s);
+    QList<fixture::Question> other = fixture::numbered(u"АБВГАБВГАБ"_s);
+    other[0].tekst = u"Вопрос 1 (в другом окне)"_s;
+    const QByteArray theirs = fixture::file(other);
+    dir.writeQ(theirs);
+
+    // Any further dialog is closed without an answer, and counted.
+    const Dialogs::Answer dismiss = [](QWidget *w) { static_cast<QDialog *>(w)->reject(); };
+    Dialogs dialogs({pressReturn(), dismiss, dismiss});
+    fileAction(&ed.window, command)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.titles.size(), 1);
+    QVERIFY2(dialogs.said.value(0).contains(question), qPrintable(dialogs.said.value(0)));
+    QCOMPARE(dir.readQ(), theirs);
+    QVERIFY(ed.window.isVisible());
+    QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    QCOMPARE(ed.window.filePath(), QFileInfo(dir.qtxt()).absoluteFilePath());
+    ed.window.document().markSaved();
 }
 
 // Text copied from a word processor: its line breaks and tabs become spaces in
