@@ -65,8 +65,8 @@ class Account:
         os.chmod(os.path.join(self.home, "runtime"), 0o700)
 
     def env(self):
-        env = {k: v for k, v in os.environ.items() if k in ("DISPLAY", "PATH", "LANG")}
-        env.update(HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "data"),
+        env = {k: v for k, v in os.environ.items() if k in ("DISPLAY", "LANG")}
+        env.update(PATH="/usr/bin:/bin", HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "data"),
                    XDG_CONFIG_HOME=os.path.join(self.home, "config"),
                    XDG_RUNTIME_DIR=os.path.join(self.home, "runtime"), QT_QPA_PLATFORM="xcb")
         return env
@@ -141,9 +141,9 @@ def main():
         newer[0:len(mark)] = mark
         newer = bytes(newer)
         subprocess.run(["setpriv", "--reuid=" + colleague.name, "--regid=" + colleague.group_id(),
-                        "--init-groups", "python3", "-c",
-                        "import sys; f = open(sys.argv[1], 'r+b'); f.write(bytes.fromhex(sys.argv[2]))",
-                        os.path.join(shared, "q.txt"), newer.hex()], check=True)
+                        "--init-groups", sys.executable, "-c",
+                        "import sys; open(sys.argv[1], 'r+b').write(sys.stdin.buffer.read())",
+                        os.path.join(shared, "q.txt")], input=newer, env=colleague.env(), check=True)
         with open(os.path.join(shared, "q.txt"), "rb") as f:
             if f.read() != newer:
                 fail("the colleague could not write the shared file")
