@@ -353,7 +353,8 @@ private slots:
     void recoveryAfterACrash();
     void recoveryOlderThanTheFile_data();
     void recoveryOlderThanTheFile();
-    void restoreOnStartWithAnotherFile();
+    void restoreOnStartGoesToItsOwnFile_data();
+    void restoreOnStartGoesToItsOwnFile();
     void quizInATemporaryFolder();
     void keyboardAndNames();
     void writeFailuresKeepTheFile_data();
@@ -884,11 +885,21 @@ void TestEditor::recoveryOlderThanTheFile()
     ed.window.document().markSaved();
 }
 
-// Started on one class's file with another's copy left: Return at the
-// question restores the copy into a window of its own file, and neither file
-// on disk changes, nor does the window of the file asked for.
-void TestEditor::restoreOnStartWithAnotherFile()
+void TestEditor::restoreOnStartGoesToItsOwnFile_data()
 {
+    QTest::addColumn<bool>("askedOwn");  // the file asked for is the copy's own
+    QTest::newRow("another class's file asked for") << false;
+    QTest::newRow("the copy's own file asked for") << true;
+}
+
+// Started on a file with a class's copy left: Return at the question restores
+// the copy into the window of its own file, a new one unless that file was
+// asked for, and neither file on disk changes, nor does the window of the
+// file asked for.
+void TestEditor::restoreOnStartGoesToItsOwnFile()
+{
+    QFETCH(bool, askedOwn);
+
     fixture::WorkDir left, asked;
     const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
     const QByteArray askedBytes = fixture::file(fixture::numbered(u"ББББББББББ"_s));
@@ -902,17 +913,19 @@ void TestEditor::restoreOnStartWithAnotherFile()
     Editor ed;
     // A second question, were one asked, would get Return too.
     Dialogs dialogs({pressReturn(), pressReturn()});
-    ed.window.start(asked.qtxt());
+    ed.window.start(askedOwn ? left.qtxt() : asked.qtxt());
     QCOMPARE(dialogs.said.size(), 1);
     QVERIFY(dialogs.said[0].contains(u"не сохранив изменения файла «%1»"_s.arg(leftName)));
-    QCOMPARE(ed.window.filePath(), QFileInfo(asked.qtxt()).absoluteFilePath());
-    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
-    ed.window.select(2);
-    QCOMPARE(ed.field(1)->text(), u"Ответ 3.1"_s);
 
-    const QList<editor::EditorWindow *> restored = otherEditors(&ed.window);
-    QCOMPARE(restored.size(), 1);
-    editor::EditorWindow *own = restored[0];
+    const QList<editor::EditorWindow *> others = otherEditors(&ed.window);
+    QCOMPARE(others.size(), askedOwn ? 0 : 1);
+    editor::EditorWindow *own = askedOwn ? &ed.window : others[0];
+    if (!askedOwn) {
+        QCOMPARE(ed.window.filePath(), QFileInfo(asked.qtxt()).absoluteFilePath());
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+        ed.window.select(2);
+        QCOMPARE(ed.field(1)->text(), u"Ответ 3.1"_s);
+    }
     QCOMPARE(own->filePath(), QFileInfo(left.qtxt()).absoluteFilePath());
     QVERIFY(shownTitle(own).startsWith(leftName + u'*'));
     own->select(2);
@@ -920,7 +933,8 @@ void TestEditor::restoreOnStartWithAnotherFile()
     QCOMPARE(left.readQ(), bytes);
     QCOMPARE(asked.readQ(), askedBytes);
     own->document().markSaved();
-    own->close();
+    if (own != &ed.window)
+        own->close();
 }
 
 // The quiz runs on the questions as they are being edited, in a folder of its
