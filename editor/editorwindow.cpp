@@ -6,7 +6,6 @@
 #include "logic/letters.h"
 #include "logic/questiontext.h"
 #include "platform/toolkit/forms.h"
-#include "platform/system/safefile.h"
 #include "platform/text/text.h"
 #include "authoring/classentry.h"
 
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -66,11 +64,6 @@ void colour(QLabel *label, bool bad)
     const QString sheet = bad ? u"color: #b00000;"_s : QString();
     if (label->styleSheet() != sheet)
         label->setStyleSheet(sheet);
-}
-
-QByteArray hashOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
 // «q.txt — 8А»: the file and the name of its folder, which is what tells two
@@ -159,7 +152,7 @@ EditorWindow::EditorWindow()
         refreshTitle();
         if (clean) {
             recoveryTimer_->stop();
-            recovery_.remove();
+            session_.dropRecovery();
         }
     });
 
@@ -171,7 +164,7 @@ EditorWindow::EditorWindow()
     doc_.reset({});
     select(0);
     showQuestion();
-    setCurrentFile({}, {}, {}, {});
+    fileChanged();
     resize(1000, 760);
 }
 
@@ -491,24 +484,18 @@ void EditorWindow::refreshAnswer()
 
 QString EditorWindow::shownName() const
 {
-    if (!path_.isEmpty())
-        return nameWithFolder(path_);
-    return unnamed_.isEmpty() ? u"Новый тест"_s : unnamed_;
+    if (!session_.path().isEmpty())
+        return nameWithFolder(session_.path());
+    return session_.textSource().isEmpty() ? u"Новый тест"_s
+                                            : nameWithFolder(session_.textSource()) + u" (текст)"_s;
 }
 
-void EditorWindow::setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
-                                  const QList<questions::Finding> &notes)
+void EditorWindow::fileChanged()
 {
-    path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    unnamed_ = unnamed;
-    savedHash_ = path_.isEmpty() ? QByteArray() : hashOf(onDisk);
-    notes_ = notes;
-    if (path_.isEmpty())
-        mark_.release();
     refreshNotes();
     refreshTitle();
-    if (!path_.isEmpty())
-        addRecent(path_);
+    if (!session_.path().isEmpty())
+        addRecent(session_.path());
 }
 
 void EditorWindow::refreshTitle()
@@ -520,7 +507,7 @@ void EditorWindow::refreshTitle()
 void EditorWindow::refreshNotes()
 {
     QStringList lines;
-    for (const questions::Finding &f : notes_)
+    for (const questions::Finding &f : session_.notes())
         lines << questions::describe(f);
     notesBox_->setPlainText(lines.isEmpty() ? u"нет"_s : lines.join(u'\n'));
 }
@@ -529,16 +516,22 @@ bool EditorWindow::maybeSave()
 {
     if (!doc_.isModified())
         return true;
-    const QString name = path_.isEmpty() && unnamed_.isEmpty() ? u"новом тесте"_s
-                                                               : u"файле «%1»"_s.arg(shownName());
+    const QString name = session_.path().isEmpty() && session_.textSource().isEmpty()
+                             ? u"новом тесте"_s
+                             : u"файле «%1»"_s.arg(shownName());
     const QStringList buttons{u"Сохранить"_s, u"Не сохранять"_s, u"Отмена"_s};
-    const int pressed = ask(QMessageBox::Question,
-                            u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name), {}, buttons, 0);
+    // Over newer work on disk, Return keeps both the file and the changes.
+    const std::optional<QDateTime> changed = session_.changedOnDisk();
+    const QString detail = changed ? u"Файл на диске изменён %1, после того как редактор его открыл или "
+                                     u"сохранил."_s.arg(russianTime(*changed))
+                                   : QString();
+    const int pressed = ask(QMessageBox::Question, u"В %1 есть несохранённые изменения. Сохранить их?"_s.arg(name),
+                            detail, buttons, changed ? 2 : 0);
     if (pressed == 0)
         return save();
     if (pressed == 1) {
         recoveryTimer_->stop();
-        recovery_.remove();
+        session_.dropRecovery();
         return true;
     }
     return false;
@@ -551,7 +544,7 @@ void EditorWindow::closeEvent(QCloseEvent *event)
         return;
     }
     quiz_->stop();
-    recovery_.remove();
+    session_.dropRecovery();
     event->accept();
 }
 
@@ -560,7 +553,8 @@ void EditorWindow::newFile()
     if (!maybeSave())
         return;
     doc_.reset({});
-    setCurrentFile({}, {}, {}, {});
+    session_.clear();
+    fileChanged();
     select(0);
 }
 
@@ -569,7 +563,7 @@ void EditorWindow::open()
     if (!maybeSave())
         return;
     const QString path = QFileDialog::getOpenFileName(
-        this, u"Открыть вопросы"_s, QFileInfo(path_).path(),
+        this, u"Открыть вопросы"_s, QFileInfo(session_.path()).path(),
         u"Вопросы теста (*.txt);;Все файлы (*)"_s);
     if (!path.isEmpty())
         loadPath(path);
@@ -580,30 +574,27 @@ bool EditorWindow::openPath(const QString &path)
     return maybeSave() && loadPath(path);
 }
 
-std::optional<QByteArray> EditorWindow::readOrSay(const QString &path)
+bool EditorWindow::readOrSay(const Opened &opened)
 {
-    const platform::FileRead read = platform::readRegularFile(path, questions::kMaxTextFormBytes);
-    if (!read.ok) {
-        tell(u"Файл «%1» не открыт: %2."_s.arg(nameWithFolder(path), read.reason), {}, nameWithFolder(path));
-        return std::nullopt;
-    }
-    return read.bytes;
+    if (opened.result != Opened::Unreadable)
+        return true;
+    const QString name = nameWithFolder(opened.path);
+    tell(u"Файл «%1» не открыт: %2."_s.arg(name, opened.reason), {}, name);
+    return false;
 }
 
 bool EditorWindow::loadPath(const QString &path)
 {
-    const auto bytes = readOrSay(path);
-    if (!bytes)
+    const Opened opened = session_.read(path);
+    if (!readOrSay(opened))
         return false;
     const QString name = nameWithFolder(path);
-    const Loaded loaded = load(*bytes);
-    if (!loaded.errors.isEmpty()) {
+    if (opened.result == Opened::Invalid) {
         tell(u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
-             loaded.errors.mid(0, 20).join(u'\n'), name);
+             opened.loaded.errors.mid(0, 20).join(u'\n'), name);
         return false;
     }
-    const bool records = loaded.kind == Kind::Records;
-    if (records && !mark_.take(path)) {
+    if (opened.records() && !session_.mark(path)) {
         const int pressed = ask(
             QMessageBox::Warning, u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name),
             u"Если сохранять его в обоих окнах, одно сохранение запишет поверх другого. Перед тем "
@@ -611,12 +602,11 @@ bool EditorWindow::loadPath(const QString &path)
             {u"Открыть всё равно"_s, u"Отмена"_s}, 1, name);
         if (pressed != 0)
             return false;
-        mark_.release();
+        session_.unmark();
     }
-    doc_.reset(loaded.set);
-    // The text form is read, never written back as records: saving asks where.
-    setCurrentFile(records ? path : QString(), records ? QString() : name + u" (текст)"_s, *bytes,
-                   loaded.notes);
+    doc_.reset(opened.loaded.set);
+    session_.take(opened);
+    fileChanged();
     select(0);
     return true;
 }
@@ -633,7 +623,7 @@ std::optional<QByteArray> EditorWindow::bytesOrSay(const QString &what)
 
 bool EditorWindow::save()
 {
-    return saveTo(path_);
+    return saveTo(session_.path());
 }
 
 bool EditorWindow::saveAs()
@@ -659,7 +649,7 @@ bool EditorWindow::saveTo(QString path)
             return false;
     }
     if (path.isEmpty()) {
-        const QString start = path_.isEmpty() ? QDir::home().filePath(qtxt::fileName()) : path_;
+        const QString start = session_.path().isEmpty() ? QDir::home().filePath(qtxt::fileName()) : session_.path();
         path = QFileDialog::getSaveFileName(this, u"Сохранить «%1» как"_s.arg(shownName()), start,
                                             u"Файл вопросов (*.txt);;Все файлы (*)"_s);
         if (path.isEmpty())
@@ -667,18 +657,15 @@ bool EditorWindow::saveTo(QString path)
     }
     if (!mayOverwrite(path))
         return false;
-    const platform::FileWrite written = platform::writeWholeFile(path, *bytes);
-    if (!written.ok) {
+    const Written written = session_.save(path, *bytes);
+    if (!written.done) {
         tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason),
              (written.oldKept ? u"Прежний файл не изменён. "_s : QString())
                  + u"Изменения не сохранены и остаются в редакторе."_s);
         return false;
     }
-    if (QFileInfo(path).absoluteFilePath() != path_ && !mark_.take(path))
-        mark_.release();
-    setCurrentFile(path, {}, *bytes, fileNotes(*bytes));
+    fileChanged();
     doc_.markSaved();
-    recovery_.remove();
     if (written.inUse)
         ask(QMessageBox::Information,
             u"Файл «%1» сохранён. По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии."_s
@@ -689,16 +676,13 @@ bool EditorWindow::saveTo(QString path)
 
 bool EditorWindow::mayOverwrite(const QString &path)
 {
-    if (QFileInfo(path).absoluteFilePath() != path_ || savedHash_.isEmpty())
+    const std::optional<QDateTime> changed = session_.changedOnDisk(path);
+    if (!changed)
         return true;
-    const platform::FileRead now = platform::readRegularFile(path, questions::kMaxTextFormBytes);
-    if (!now.ok || hashOf(now.bytes) == savedHash_)
-        return true;  // gone or unchanged; a write that cannot be made says why
-    const QDateTime when = QFileInfo(path).lastModified();
     const int pressed = ask(
         QMessageBox::Warning,
         u"Файл «%1» изменён на диске %2, после того как редактор его открыл или сохранил."_s.arg(
-            shownName(), russianTime(when)),
+            shownName(), russianTime(*changed)),
         u"Если записать, изменения, сделанные в файле на диске (например, в другом окне "
         u"редактора), пропадут. Записать поверх них?"_s,
         {u"Записать поверх"_s, u"Отмена"_s}, 1);
@@ -710,28 +694,27 @@ void EditorWindow::importText()
     if (!maybeSave())
         return;
     const QString path = QFileDialog::getOpenFileName(this, u"Импорт текста вопросов"_s,
-                                                      QFileInfo(path_).path(),
+                                                      QFileInfo(session_.path()).path(),
                                                       u"Текст вопросов (*.txt);;Все файлы (*)"_s);
     if (path.isEmpty())
         return;
-    const auto bytes = readOrSay(path);
-    if (!bytes)
+    const Opened opened = session_.readText(path);
+    if (!readOrSay(opened))
         return;
     const QString name = nameWithFolder(path);
-    if (!looksLikeText(*bytes)) {
+    if (opened.result == Opened::NotText) {
         tell(u"«%1» — не текст вопросов, а файл вопросов теста; ничего не изменено."_s.arg(name),
              u"Такой файл открывает «Файл → Открыть…» (Ctrl+O)."_s);
         return;
     }
-    const Loaded loaded = fromText(*bytes);
-    if (!loaded.errors.isEmpty()) {
+    if (opened.result == Opened::Invalid) {
         tell(u"В тексте вопросов «%1» есть ошибки; ничего не изменено."_s.arg(name),
-             loaded.errors.mid(0, 20).join(u'\n'));
+             opened.loaded.errors.mid(0, 20).join(u'\n'));
         return;
     }
-    // A new test, with no q.txt yet: the first save asks where it goes.
-    doc_.reset(loaded.set);
-    setCurrentFile({}, name + u" (текст)"_s, {}, loaded.notes);
+    doc_.reset(opened.loaded.set);
+    session_.takeImported(opened);
+    fileChanged();
     select(0);
 }
 
@@ -742,12 +725,13 @@ void EditorWindow::exportText()
         return;
     const QString path = QFileDialog::getSaveFileName(
         this, u"Экспорт текста вопросов «%1»"_s.arg(shownName()),
-        QDir(path_.isEmpty() ? QDir::homePath() : QFileInfo(path_).path()).filePath(u"вопросы.txt"_s),
+        QDir(session_.path().isEmpty() ? QDir::homePath() : QFileInfo(session_.path()).path())
+            .filePath(u"вопросы.txt"_s),
         u"Текст вопросов (*.txt)"_s);
     if (path.isEmpty())
         return;
-    const platform::FileWrite written = platform::writeWholeFile(path, questions::dump(*bytes).toUtf8());
-    if (!written.ok)
+    const Written written = session_.exportText(path, *bytes);
+    if (!written.done)
         tell(u"Файл «%1» не записан: %2."_s.arg(nameWithFolder(path), written.reason));
 }
 
@@ -778,22 +762,24 @@ void EditorWindow::runTest()
 
 void EditorWindow::makeClassEntry()
 {
-    if (path_.isEmpty()) {
+    if (session_.path().isEmpty()) {
         tell(u"Ярлык класса запускает тест в папке файла вопросов, а у этого теста его ещё нет."_s,
              u"Сначала сохраните тест как q.txt в папке класса («Файл → Сохранить как…»)."_s);
         return;
     }
     // The entry checks the q.txt as it is on disk, so the work goes there first.
     if (doc_.isModified()) {
+        // Over newer work on disk, Return keeps the file.
+        const bool changed = session_.changedOnDisk().has_value();
         const int pressed = ask(QMessageBox::Question,
                                 u"Ярлык проверяет файл «%1», каким он записан на диске. Сохранить изменения?"_s.arg(
                                     shownName()),
-                                {}, {u"Сохранить"_s, u"Отмена"_s}, 0);
+                                {}, {u"Сохранить"_s, u"Отмена"_s}, changed ? 1 : 0);
         if (pressed != 0 || !save())
             return;
     }
-    const QString folder = QFileInfo(path_).absolutePath();
-    if (QFileInfo(path_).fileName() != qtxt::fileName()) {
+    const QString folder = QFileInfo(session_.path()).absolutePath();
+    if (QFileInfo(session_.path()).fileName() != qtxt::fileName()) {
         tell(u"Тест читает из папки класса файл q.txt, а открыт «%1»."_s.arg(shownName()),
              u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
         return;
@@ -862,7 +848,7 @@ void EditorWindow::writeRecovery()
 {
     if (!doc_.isModified())
         return;
-    const QString failed = recovery_.write(doc_.set(), path_);
+    const QString failed = session_.writeRecovery(doc_.set());
     if (!failed.isEmpty()) {
         // Said once and left standing until a copy is written again.
         if (!recoveryFailed_)
@@ -876,29 +862,61 @@ void EditorWindow::writeRecovery()
 
 bool EditorWindow::offerRecovery()
 {
-    const QList<Recovery::Left> left = Recovery::leftOver();
-    if (left.isEmpty())
+    const std::optional<RecoveryOffer> offer = FileSession::recoveryOffer();
+    if (!offer)
         return false;
-    const Recovery::Left &last = left.first();
+    const Recovery::Left &last = offer->left;
     const QString of = last.file.isEmpty() ? u"нового теста"_s
                                            : u"файла «%1»"_s.arg(nameWithFolder(last.file));
+    const QString when = QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat);
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
-    const int pressed = ask(
-        QMessageBox::Question,
-        u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(
-            of, QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat)),
-        u"«Удалить» стирает эту копию навсегда."_s, buttons, 0);
+    QString text = u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(of, when);
+    QString detail = u"«Удалить» стирает эту копию навсегда."_s;
+    if (offer->newerOnDisk) {
+        // Newer work on disk: the question says whose is newer, and Return leaves both.
+        text = u"Редактор закрылся, не сохранив изменения %1. Файл на диске с тех пор изменён: %2, а "
+               u"копия сделана %3. Восстановить изменения?"_s.arg(
+                   of, russianTime(offer->changed), russianTime(last.written));
+        detail = u"Изменения, сделанные в файле на диске, в копии не учтены: если восстановить её и "
+                 u"сохранить, редактор сначала спросит, записать ли поверх них. "_s + detail;
+    }
+    const int pressed = ask(QMessageBox::Question, text, detail, buttons, offer->newerOnDisk ? 2 : 0);
     if (pressed == 1)
-        Recovery::discard(last.path);
+        FileSession::discard(*offer);
     if (pressed != 0)
         return false;
-    if (!last.file.isEmpty() && QFileInfo(last.file).isFile())
-        openPath(last.file);
+    // The copy goes to a window of its own file: this one, unless it holds
+    // another file or work of its own.
+    const bool ownFile = !last.file.isEmpty() && session_.path() == QFileInfo(last.file).absoluteFilePath();
+    const bool blank = session_.path().isEmpty() && session_.textSource().isEmpty();
+    EditorWindow *into = this;
+    if (doc_.isModified() || !(blank || ownFile)) {
+        into = new EditorWindow;
+        into->setAttribute(Qt::WA_DeleteOnClose);
+        into->show();
+    }
+    into->restore(*offer);
+    return true;
+}
+
+void EditorWindow::restore(const RecoveryOffer &offer)
+{
+    const Recovery::Left &last = offer.left;
+    if (!last.file.isEmpty() && QFileInfo(last.file).isFile()) {
+        if (session_.path() == QFileInfo(last.file).absoluteFilePath() || loadPath(last.file))
+            session_.restored(offer);
+    }
     // One step of the history, so it reaches this editor's own copy at once.
     doc_.replaceAll(last.set, u"восстановление"_s);
     writeRecovery();
-    Recovery::discard(last.path);
-    return true;
+    FileSession::discard(offer);
+}
+
+void EditorWindow::start(const QString &path)
+{
+    if (!path.isEmpty())
+        openPath(path);
+    offerRecovery();
 }
 
 void EditorWindow::addRecent(const QString &path)

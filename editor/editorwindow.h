@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/document.h"
-#include "editor/recovery.h"
+#include "editor/filesession.h"
 #include "forms/questionarea.h"
 
 #include <QDateTime>
@@ -39,12 +39,19 @@ public:
     // Opens a q.txt or a text form; false (with a message) when it cannot.
     bool openPath(const QString &path);
     // Offers the work an editor left unsaved when it ended; true when taken.
+    // It is restored under its own file's name: here when this window is
+    // blank or holds that file unchanged, otherwise in a new window.
     bool offerRecovery();
+    // What the program does at its start: opens path (when given), then
+    // offers what an editor left unsaved.
+    void start(const QString &path);
 
     Document &document() { return doc_; }
     int current() const { return current_; }
     void select(int n);
-    QString filePath() const { return path_; }
+    QString filePath() const { return session_.path(); }
+    // The file being edited, as it stands on disk.
+    FileSession &session() { return session_; }
     // The quiz is running on the edited questions in this folder; empty when not.
     QString testFolder() const;
     QProcess *testProcess() const;
@@ -62,11 +69,9 @@ private:
     QWidget *buildEditor();
     QWidget *buildPreview();
 
-    // The one place the file being edited changes (new, open, import, save):
-    // path is the q.txt (empty for a test that has none yet, which unnamed then
-    // names), onDisk what it holds now, notes its problems.
-    void setCurrentFile(const QString &path, const QString &unnamed, const QByteArray &onDisk,
-                        const QList<questions::Finding> &notes);
+    // What the window shows of the file after the session's file changed
+    // (new, open, import, save).
+    void fileChanged();
     // What the title and the dialogs call the file: «q.txt — 8А».
     QString shownName() const;
 
@@ -74,9 +79,8 @@ private:
     void open();
     // Opens path without asking about unsaved changes: the caller has asked.
     bool loadPath(const QString &path);
-    // The bytes of the file at path; nothing (with a message) when it is no
-    // regular file, cannot be read or is far larger than any question file.
-    std::optional<QByteArray> readOrSay(const QString &path);
+    // True when the file could be read; otherwise says why.
+    bool readOrSay(const Opened &opened);
     bool save();
     bool saveAs();
     // Saves to path, asking for one when it is empty.
@@ -93,6 +97,8 @@ private:
     // Unsaved changes: Сохранить / Не сохранять / Отмена; false for Отмена.
     bool maybeSave();
     void writeRecovery();
+    // Puts the copy's work into this window, on its file when that is there.
+    void restore(const RecoveryOffer &offer);
 
     // Asks with buttons of our own words, in a box that names the file shown
     // (or about, the one being opened); returns the index of the one pressed,
@@ -121,17 +127,10 @@ private:
 
     Document doc_;
     QuestionList *questions_;
-    Recovery recovery_;
-    OpenMark mark_;
+    FileSession session_;
     QTimer *recoveryTimer_;
     bool recoveryFailed_ = false;  // told in the status bar until a copy is written
     QuizRun *quiz_;
-
-    // The file being edited.
-    QString path_;     // the q.txt; empty for a test not saved as one yet
-    QString unnamed_;  // what the title calls a test without a q.txt
-    QByteArray savedHash_;  // of what path_ held when opened or last saved
-    QList<questions::Finding> notes_;  // problems of the file as it was opened or saved
 
     int current_ = 0;
     // What the notes beside the fields of the shown question say.

@@ -56,8 +56,6 @@ int main(int argc, char *argv[])
     }
     editor::EditorWindow window;
     window.show();
-    window.offerRecovery();
-    if (!args.isEmpty())
-        window.openPath(args.first());
+    window.start(args.value(0));
     return app.exec();
 }

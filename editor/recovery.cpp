@@ -68,14 +68,17 @@ Recovery::~Recovery()
     lock_->unlock();
 }
 
-QString Recovery::write(const QuestionSet &set, const QString &file)
+QString Recovery::write(const QuestionSet &set, const QString &file, const QByteArray &base)
 {
     // The folder may have gone since the start; it comes back as private as before.
     if (privateFolder(u"recovery"_s).isEmpty())
         return u"не удалось создать папку %1"_s.arg(folder());
     QJsonObject json = toJson(set);
     json.insert(u"file"_s, file);
-    json.insert(u"written"_s, QDateTime::currentDateTime().toString(Qt::ISODate));
+    if (!base.isEmpty())
+        json.insert(u"base"_s, QString::fromLatin1(base.toHex()));
+    // To the millisecond, so that a change on disk in the same second counts as later.
+    json.insert(u"written"_s, QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
     const platform::FileWrite written =
         platform::writeWholeFile(path_, QJsonDocument(json).toJson(QJsonDocument::Compact), kOwnerFile);
     return written.ok ? QString() : written.reason;
@@ -107,7 +110,8 @@ QList<Recovery::Left> Recovery::leftOver()
             continue;
         }
         found.append({copy, json.value(u"file").toString(),
-                      QDateTime::fromString(json.value(u"written").toString(), Qt::ISODate), *set});
+                      QDateTime::fromString(json.value(u"written").toString(), Qt::ISODateWithMs),
+                      QByteArray::fromHex(json.value(u"base").toString().toLatin1()), *set});
     }
     std::sort(found.begin(), found.end(),
               [](const Left &a, const Left &b) { return a.written > b.written; });

@@ -34,10 +34,11 @@ public:
     Recovery(const Recovery &) = delete;
     Recovery &operator=(const Recovery &) = delete;
 
-    // Keeps set as the unsaved state of file (empty for a new set). Empty
-    // when written; otherwise why not, in Russian, and the copy before it
-    // stays whole.
-    QString write(const QuestionSet &set, const QString &file);
+    // Keeps set as the unsaved state of file (empty for a new set), whose
+    // bytes on disk had the hash base when the editing began (empty when not
+    // known). Empty when written; otherwise why not, in Russian, and the copy
+    // before it stays whole.
+    QString write(const QuestionSet &set, const QString &file, const QByteArray &base = {});
     // The work is saved or given up: the copy goes.
     void remove();
 
@@ -48,6 +49,7 @@ public:
         QString path;  // the copy itself
         QString file;  // the teacher's file it belongs to, or empty
         QDateTime written;
+        QByteArray base;  // the hash of the file's bytes the work began from; empty when not known
         QuestionSet set;
     };
     // Copies left by editors that are no longer running, newest first.

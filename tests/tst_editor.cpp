@@ -2,10 +2,12 @@
 // texts and marks it shows read back, its preview against the test window's
 // own pixels, and the files it leaves behind.
 
+#include "faultywrite.h"
 #include "qfixture.h"
 #include "windowdriver.h"
 
 #include "editor/editorwindow.h"
+#include "editor/filesession.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/toolkit/forms.h"
@@ -111,6 +113,15 @@ Dialogs::Answer press(const QString &button)
             }
         }
         QFAIL(qPrintable(u"no button «%1»"_s.arg(button)));
+    };
+}
+
+// Return, as a teacher answers a question without reading it: the default button.
+Dialogs::Answer pressReturn()
+{
+    return [](QWidget *w) {
+        QVERIFY2(qobject_cast<QMessageBox *>(w), "a message box was expected");
+        QTest::keyClick(w, Qt::Key_Return);
     };
 }
 
@@ -275,6 +286,42 @@ struct SmallDisk
         }                                                                                           \
     } while (false)
 
+// The editor windows shown besides the one a test made.
+QList<editor::EditorWindow *> otherEditors(const editor::EditorWindow *made)
+{
+    QList<editor::EditorWindow *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<editor::EditorWindow *>(w); e && e != made && e->isVisible())
+            found << e;
+    return found;
+}
+
+// As an editor that had file open, changed set and died: its recovery copy
+// stays. withBase false leaves a copy that does not say what the file held,
+// as an older editor wrote them.
+void leaveCopy(const QString &file, const editor::QuestionSet &set, bool withBase = true)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (withBase) {
+            auto *session = new editor::FileSession;
+            session->take(session->read(file));
+            session->writeRecovery(set);
+        } else {
+            (new editor::Recovery)->write(set, file);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(editor::Recovery::leftOver().size(), 1);
+}
+
+QString longTime(const QDateTime &when)
+{
+    return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
+}
+
 QString openMarks()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/open"_s;
@@ -304,13 +351,21 @@ private slots:
     void unsavedWorkAsks();
     void openingOverUnsavedWorkAsksOnce();
     void recoveryAfterACrash();
+    void recoveryOlderThanTheFile_data();
+    void recoveryOlderThanTheFile();
+    void restoreOnStartGoesToItsOwnFile_data();
+    void restoreOnStartGoesToItsOwnFile();
     void quizInATemporaryFolder();
     void keyboardAndNames();
     void writeFailuresKeepTheFile_data();
     void writeFailuresKeepTheFile();
+    void saveOutcomesAreWorded_data();
+    void saveOutcomesAreWorded();
     void recoveryCopyIsPrivate();
     void secondEditorIsTold();
     void changedOnDiskAsks();
+    void returnKeepsNewerWork_data();
+    void returnKeepsNewerWork();
     void pastedLineBreakBecomesASpace();
     void emptyFieldsAreMarked();
     void screenReaderNames();
@@ -752,6 +807,136 @@ void TestEditor::recoveryAfterACrash()
     QCOMPARE(recoveryCopies(), 1);
 }
 
+void TestEditor::recoveryOlderThanTheFile_data()
+{
+    QTest::addColumn<bool>("withBase");
+    QTest::addColumn<int>("changedAfter");  // seconds from the copy to the change on disk
+    QTest::newRow("changed after the copy") << true << 90;
+    QTest::newRow("changed after opening, before the copy") << true << -30;
+    QTest::newRow("copy of an older editor") << false << 90;
+}
+
+// The file on disk changed since the copy's editor had it (another window
+// saved it): the question says so with both times, and Return restores
+// nothing and keeps the copy. Restored on purpose, its first save asks as
+// over any change on disk, and so does closing; Return keeps the file.
+void TestEditor::recoveryOlderThanTheFile()
+{
+    QFETCH(bool, withBase);
+    QFETCH(int, changedAfter);
+
+    fixture::WorkDir dir;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    dir.writeQ(bytes);
+    editor::QuestionSet set = editor::load(bytes).set;
+    set[2].texts[1] = u"исправленный вариант"_s;
+    leaveCopy(dir.qtxt(), set, withBase);
+    QList<fixture::Question> other = fixture::numbered(u"АБВГАБВГАБ"_s);
+    other[0].tekst = u"Вопрос 1 (в другом окне)"_s;
+    const QByteArray theirs = fixture::file(other);
+    dir.writeQ(theirs);
+    const QDateTime copied = editor::Recovery::leftOver().value(0).written;
+    const QDateTime changed = copied.addSecs(changedAfter);
+    {
+        QFile q(dir.qtxt());
+        QVERIFY(q.open(QIODevice::ReadWrite) && q.setFileTime(changed, QFileDevice::FileModificationTime));
+    }
+    const QString name = u"q.txt — %1"_s.arg(QFileInfo(dir.path()).fileName());
+
+    Editor ed;
+    {
+        Dialogs dialogs({pressReturn()});
+        QVERIFY(!ed.window.offerRecovery());
+        QVERIFY(dialogs.allAnswered());
+        const QString said = dialogs.said.value(0);
+        QVERIFY2(said.contains(u"не сохранив изменения файла «%1»"_s.arg(name)), qPrintable(said));
+        QVERIFY2(said.contains(u"Файл на диске с тех пор изменён: %1, а копия сделана %2."_s.arg(
+                     longTime(changed), longTime(copied))),
+                 qPrintable(said));
+        QCOMPARE(editor::Recovery::leftOver().size(), 1);
+        QVERIFY(ed.window.filePath().isEmpty());
+        QCOMPARE(dir.readQ(), theirs);
+    }
+    {
+        Dialogs dialogs({press(u"Восстановить"_s)});
+        QVERIFY(ed.window.offerRecovery());
+        QVERIFY(otherEditors(&ed.window).isEmpty());
+    }
+    ed.window.select(2);
+    QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
+    QCOMPARE(ed.window.filePath(), QFileInfo(dir.qtxt()).absoluteFilePath());
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY2(dialogs.said.value(0).contains(u"«%1» изменён на диске"_s.arg(name)),
+                 qPrintable(dialogs.said.value(0)));
+        QCOMPARE(dir.readQ(), theirs);
+        QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    }
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.window.close();
+        QVERIFY(dialogs.allAnswered());
+        QVERIFY(dialogs.said.value(0).contains(u"есть несохранённые изменения"_s));
+        QVERIFY(ed.window.isVisible());
+        QCOMPARE(dir.readQ(), theirs);
+    }
+    ed.window.document().markSaved();
+}
+
+void TestEditor::restoreOnStartGoesToItsOwnFile_data()
+{
+    QTest::addColumn<bool>("askedOwn");  // the file asked for is the copy's own
+    QTest::newRow("another class's file asked for") << false;
+    QTest::newRow("the copy's own file asked for") << true;
+}
+
+// Started on a file with a class's copy left: Return at the question restores
+// the copy into the window of its own file, a new one unless that file was
+// asked for, and neither file on disk changes, nor does the window of the
+// file asked for.
+void TestEditor::restoreOnStartGoesToItsOwnFile()
+{
+    QFETCH(bool, askedOwn);
+
+    fixture::WorkDir left, asked;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    const QByteArray askedBytes = fixture::file(fixture::numbered(u"ББББББББББ"_s));
+    left.writeQ(bytes);
+    asked.writeQ(askedBytes);
+    editor::QuestionSet set = editor::load(bytes).set;
+    set[2].texts[1] = u"исправленный вариант"_s;
+    leaveCopy(left.qtxt(), set);
+    const QString leftName = u"q.txt — %1"_s.arg(QFileInfo(left.path()).fileName());
+
+    Editor ed;
+    // A second question, were one asked, would get Return too.
+    Dialogs dialogs({pressReturn(), pressReturn()});
+    ed.window.start(askedOwn ? left.qtxt() : asked.qtxt());
+    QCOMPARE(dialogs.said.size(), 1);
+    QVERIFY(dialogs.said[0].contains(u"не сохранив изменения файла «%1»"_s.arg(leftName)));
+
+    const QList<editor::EditorWindow *> others = otherEditors(&ed.window);
+    QCOMPARE(others.size(), askedOwn ? 0 : 1);
+    editor::EditorWindow *own = askedOwn ? &ed.window : others[0];
+    if (!askedOwn) {
+        QCOMPARE(ed.window.filePath(), QFileInfo(asked.qtxt()).absoluteFilePath());
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+        ed.window.select(2);
+        QCOMPARE(ed.field(1)->text(), u"Ответ 3.1"_s);
+    }
+    QCOMPARE(own->filePath(), QFileInfo(left.qtxt()).absoluteFilePath());
+    QVERIFY(shownTitle(own).startsWith(leftName + u'*'));
+    own->select(2);
+    QCOMPARE(control<QLineEdit>(own, u"field1"_s)->text(), u"исправленный вариант"_s);
+    QCOMPARE(left.readQ(), bytes);
+    QCOMPARE(asked.readQ(), askedBytes);
+    own->document().markSaved();
+    if (own != &ed.window)
+        own->close();
+}
+
 // The quiz runs on the questions as they are being edited, in a folder of its
 // own that goes when the quiz ends; the teacher's file is not touched.
 void TestEditor::quizInATemporaryFolder()
@@ -889,6 +1074,62 @@ void TestEditor::writeFailuresKeepTheFile()
     QTRY_COMPARE(recoveryCopies(), 1);
 }
 
+void TestEditor::saveOutcomesAreWorded_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("detail");  // what the message adds to the reason; empty: no message
+    QTest::newRow("written") << int(faults::Write::None) << QString();
+    QTest::newRow("the write fails") << int(faults::Write::Fails)
+                                     << u"Прежний файл не изменён. Изменения не сохранены и остаются в редакторе."_s;
+    QTest::newRow("the put-back fails") << int(faults::Write::PutBackFails)
+                                        << u"Изменения не сохранены и остаются в редакторе."_s;
+    QTest::newRow("the folder goes") << int(faults::Write::FolderGoes)
+                                     << u"Изменения не сохранены и остаются в редакторе."_s;
+}
+
+// Each way a save ends, as the safe write reports it: the teacher is told
+// whether the old file is as it was only when it is, and unsaved work stays
+// unsaved, with its recovery copy.
+void TestEditor::saveOutcomesAreWorded()
+{
+    QFETCH(int, fault);
+    QFETCH(QString, detail);
+
+    QTemporaryDir root;
+    const QString folder = root.filePath(u"8Б"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString q = folder + u"/q.txt"_s;
+    const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    {
+        QFile out(q);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
+    Editor ed;
+    QVERIFY(ed.window.openPath(q));
+    ed.typeInto(0, u" (изменён)"_s);
+    QTRY_COMPARE(recoveryCopies(), 1);
+    ed.window.session().setWriter(faults::writer(faults::Write(fault)));
+
+    Dialogs dialogs({press(u"OK"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    if (detail.isEmpty()) {
+        QVERIFY(dialogs.said.isEmpty());
+        QVERIFY(readFile(q).startsWith(QByteArray("\xC2\xEE\xEF\xF0\xEE\xF1 1 (\xE8\xE7\xEC\xE5\xED\xB8\xED)")));
+        QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+        QCOMPARE(recoveryCopies(), 0);
+        return;
+    }
+    QVERIFY(dialogs.allAnswered());
+    const QStringList said = dialogs.said.value(0).split(u'\n');
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[0].startsWith(u"Файл «q.txt — 8Б» не записан: "_s), qPrintable(said[0]));
+    QCOMPARE(said[1], detail);
+    if (faults::Write(fault) == faults::Write::Fails)
+        QCOMPARE(readFile(q), bytes);
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — 8Б*"_s));
+    QCOMPARE(recoveryCopies(), 1);
+}
+
 // One change reaches a recovery copy within seconds, readable by the teacher
 // alone, and so are the editor's settings; a copy that cannot be written is
 // said once and no empty copy is left.
@@ -1011,6 +1252,49 @@ void TestEditor::changedOnDiskAsks()
     ed.key(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(none.said.isEmpty());
     QVERIFY(!shownTitle(&ed.window).contains(u'*'));
+}
+
+void TestEditor::returnKeepsNewerWork_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("question");  // a part of the one question asked
+    QTest::newRow("save") << u"Сохранить"_s << u"изменён на диске"_s;
+    QTest::newRow("close") << u"Выход"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("open") << u"Открыть…"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("new") << u"Новый"_s << u"есть несохранённые изменения"_s;
+    QTest::newRow("class entry") << u"Ярлык класса в меню…"_s << u"Сохранить изменения?"_s;
+}
+
+// Unsaved work on a file that changed on disk since (another window saved
+// it): whatever command leads to a save, Return at its first question keeps
+// the file on disk and the work in the editor, and nothing more is asked.
+void TestEditor::returnKeepsNewerWork()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    Editor ed;
+    QVERIFY(ed.window.openPath(dir.qtxt()));
+    ed.typeInto(0, u" (здесь)"_s);
+    QList<fixture::Question> other = fixture::numbered(u"АБВГАБВГАБ"_s);
+    other[0].tekst = u"Вопрос 1 (в другом окне)"_s;
+    const QByteArray theirs = fixture::file(other);
+    dir.writeQ(theirs);
+
+    // Any further dialog is closed without an answer, and counted.
+    const Dialogs::Answer dismiss = [](QWidget *w) { static_cast<QDialog *>(w)->reject(); };
+    Dialogs dialogs({pressReturn(), dismiss, dismiss});
+    fileAction(&ed.window, command)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.titles.size(), 1);
+    QVERIFY2(dialogs.said.value(0).contains(question), qPrintable(dialogs.said.value(0)));
+    QCOMPARE(dir.readQ(), theirs);
+    QVERIFY(ed.window.isVisible());
+    QVERIFY(shownTitle(&ed.window).contains(u'*'));
+    QCOMPARE(ed.window.filePath(), QFileInfo(dir.qtxt()).absoluteFilePath());
+    ed.window.document().markSaved();
 }
 
 // Text copied from a word processor: its line breaks and tabs become spaces in

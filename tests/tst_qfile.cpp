@@ -680,6 +680,30 @@ private Q_SLOTS:
             u"длина файла 4559 байт"_s,
             u"вопрос 10: запись обрезана концом файла: в ней 455 байт из 456"_s,
             u"вопрос 10, буква ответа: её нет"_s};
+        // Each text of the last question cut by one byte at the end of the
+        // file: the text still shows whole, and the cut is still said.
+        const struct {
+            const char *row;
+            int end;  // where the field ends in its record
+            QString name, cut;
+        } lastByte[] = {
+            {"question text one byte short", 255, u"текст вопроса"_s, u"(254 байта из 255 байт): тест покажет «Вопрос 10»"_s},
+            {"variant А one byte short", 305, u"вариант «А»"_s, u"(49 байт из 50 байт): тест покажет «Ответ 10.1»"_s},
+            {"variant Б one byte short", 355, u"вариант «Б»"_s, u"(49 байт из 50 байт): тест покажет «Ответ 10.2»"_s},
+            {"variant В one byte short", 405, u"вариант «В»"_s, u"(49 байт из 50 байт): тест покажет «Ответ 10.3»"_s},
+            {"variant Г one byte short", 455, u"вариант «Г»"_s, u"(49 байт из 50 байт): тест покажет «Ответ 10.4»"_s},
+        };
+        const QStringList laterTexts{u"вариант «А»"_s, u"вариант «Б»"_s, u"вариант «В»"_s, u"вариант «Г»"_s};
+        for (qsizetype i = 0; i < qsizetype(std::size(lastByte)); ++i) {
+            const auto &c = lastByte[i];
+            QStringList problems{u"длина файла %1 "_s.arg(9 * 456 + c.end - 1),
+                                 u"вопрос 10: запись обрезана концом файла: в ней %1 "_s.arg(c.end - 1),
+                                 u"вопрос 10, %1: поле обрезано концом файла %2"_s.arg(c.name, c.cut)};
+            for (const QString &later : laterTexts.mid(i))
+                problems << u"вопрос 10, %1: пусто: поле за концом файла"_s.arg(later);
+            problems << u"вопрос 10, буква ответа: её нет"_s;
+            QTest::newRow(c.row) << good.left(9 * 456 + c.end - 1) << problems;
+        }
         QTest::newRow("one record too many") << good + good.left(456) << QStringList{
             u"длина файла 5016 байт, а нужно 4560: за десятым вопросом ещё 456 байт, тест их не читает"_s};
         QTest::newRow("one byte too many") << good + ' ' << QStringList{u"ещё 1 байт, тест их не читает"_s};

@@ -64,8 +64,13 @@ const QString kBuildHelp =
     u"\n"
     u"При любой ошибке q.txt не записывается (прежний остаётся как был), а каждая ошибка\n"
     u"выводится с номером строки. Файл пишется через временный файл в той же папке\n"
-    u"и перечитывается до переименования, поэтому q.txt всегда либо прежний, либо\n"
-    u"целиком новый; владелец, группа, права и ACL прежнего файла сохраняются.\n"
+    u"и перечитывается до переименования, поэтому q.txt либо прежний, либо целиком\n"
+    u"новый; владелец, группа, права и ACL прежнего файла сохраняются. Если новый файл\n"
+    u"не может их получить (q.txt чужой учётной записи, папка закрыта для записи),\n"
+    u"q.txt переписывается на месте после проверенной копии прежних байтов во\n"
+    u"временной папке, а неудачная запись возвращает их. Только если и вернуть их\n"
+    u"не удалось, в q.txt нет ни прежнего, ни целиком нового файла: сообщение\n"
+    u"называет копию.\n"
     u"\n"
     u"Текст, сохранённый в кодировке Windows-1251, тоже читается, с одной строкой об этом.\n"
     u"Для текста, который в окне теста виден не целиком, выводится предупреждение:\n"
@@ -163,9 +168,10 @@ bool readFile(const QString &path, qint64 maxBytes, QByteArray &bytes)
     return false;
 }
 
-// The target is always either the old file or the whole new one, checked on
-// the disk. written says how it went (a copy of the old file kept, a test
-// running on it).
+// The target is either the old file or the whole new one, checked on the
+// disk, except after a write in place whose old bytes could not be put back:
+// the reason then names their copy, and the old file is not called unchanged.
+// written says how it went (a copy of the old file kept, a test running on it).
 bool writeFile(const QString &path, const QByteArray &bytes, platform::FileWrite &written)
 {
     written = platform::writeWholeFile(path, bytes);

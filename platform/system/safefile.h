@@ -36,9 +36,12 @@ struct FileWrite
     bool inUse = false;    // ok, and a running program had the old file marked in use (inuse.h)
 };
 
-// Replaces the file at path by bytes. Afterwards the file holds either all of
-// bytes, checked after they were flushed to the disk, or exactly what it held
-// before; ok says which. A new file gets newMode less the umask.
+// Replaces the file at path by bytes. Replaced by a rename, the file holds
+// afterwards either all of bytes, checked after they were flushed to the
+// disk, or exactly what it held before; ok says which. Written in place
+// (below), it holds neither when the old bytes cannot be put back, and
+// oldKept says whether it holds what it held. A new file gets newMode less
+// the umask.
 //
 // On POSIX no other account can change what was written: a symbolic link of
 // another account than the writer or root is not followed, and is refused

@@ -1,0 +1,122 @@
+// The editor's file session without a window: what a save leaves of the file
+// being edited, its recovery copy and the file on disk when the write fails
+// in each way the safe write can fail.
+
+#include "editor/filesession.h"
+#include "faultywrite.h"
+#include "qfixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size());
+}
+
+qsizetype recoveryCopies()
+{
+    return QDir(editor::Recovery::folder()).entryList({u"*.json"_s}, QDir::Files).size();
+}
+
+}  // namespace
+
+class TestFileSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void saveAsOutcomes_data();
+    void saveAsOutcomes();
+
+private:
+    QTemporaryDir home_;
+};
+
+void TestFileSession::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home_.filePath(u"data"_s)));
+    QCoreApplication::setOrganizationName(u"itogtest"_s);
+    QCoreApplication::setApplicationName(u"itogtest-editor"_s);
+    QVERIFY(editor::Recovery::folder().startsWith(home_.path()));
+}
+
+void TestFileSession::saveAsOutcomes_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("oldKept");
+    QTest::newRow("written") << int(faults::Write::None) << false;
+    QTest::newRow("the write fails") << int(faults::Write::Fails) << true;
+    QTest::newRow("the put-back fails") << int(faults::Write::PutBackFails) << false;
+    QTest::newRow("the folder goes") << int(faults::Write::FolderGoes) << false;
+}
+
+// The work on one class's q.txt saved as another class's q.txt, which is
+// there already. Only a save that was written moves the session to the new
+// file and ends the recovery copy; any other leaves the session on the file
+// it had, with the copy, and says whether the other file is as it was.
+void TestFileSession::saveAsOutcomes()
+{
+    QFETCH(int, fault);
+    QFETCH(bool, oldKept);
+
+    QTemporaryDir root;
+    const QString first = root.filePath(u"8А/q.txt"_s);
+    const QString second = root.filePath(u"8Б/q.txt"_s);
+    QVERIFY(QDir().mkpath(root.filePath(u"8А"_s)) && QDir().mkpath(root.filePath(u"8Б"_s)));
+    const QByteArray ours = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    const QByteArray theirs = fixture::file(fixture::numbered(u"ББББББББББ"_s));
+    writeFile(first, ours);
+    writeFile(second, theirs);
+
+    editor::FileSession session;
+    const editor::Opened opened = session.read(first);
+    QCOMPARE(opened.result, editor::Opened::Read);
+    session.take(opened);
+    editor::QuestionSet set = opened.loaded.set;
+    set[0].texts[0] = u"Вопрос 1 (изменён)"_s;
+    QCOMPARE(session.writeRecovery(set), QString());
+    QCOMPARE(recoveryCopies(), 1);
+    const QByteArray saved = editor::encode(set).bytes;
+
+    session.setWriter(faults::writer(faults::Write(fault)));
+    const editor::Written written = session.save(second, saved);
+    if (faults::Write(fault) == faults::Write::None) {
+        QVERIFY(written.done);
+        QCOMPARE(written.reason, QString());
+        QCOMPARE(readFile(second), saved);
+        QCOMPARE(session.path(), QFileInfo(second).absoluteFilePath());
+        QVERIFY(!session.changedOnDisk());
+        QCOMPARE(recoveryCopies(), 0);
+        return;
+    }
+    QVERIFY(!written.done);
+    QVERIFY(!written.reason.isEmpty());
+    QCOMPARE(written.oldKept, oldKept);
+    if (oldKept)
+        QCOMPARE(readFile(second), theirs);
+    QCOMPARE(session.path(), QFileInfo(first).absoluteFilePath());
+    QCOMPARE(readFile(first), ours);
+    QVERIFY(!session.changedOnDisk());
+    QCOMPARE(recoveryCopies(), 1);
+    session.dropRecovery();
+}
+
+QTEST_GUILESS_MAIN(TestFileSession)
+#include "tst_filesession.moc"
