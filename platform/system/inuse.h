@@ -4,6 +4,9 @@
 // program runs, so that a program about to replace it can say so. The mark
 // never waits, never keeps anyone from reading or replacing the file, and
 // goes with the program that holds it.
+//
+// On POSIX the mark is a shared open-file lock (F_OFD_SETLK) on the file that
+// was read. On Windows nothing is marked yet, and markedInUse is always false.
 
 #include <QFile>
 #include <QString>

@@ -36,33 +36,38 @@ struct FileWrite
     bool inUse = false;    // ok, and a running program had the old file marked in use (inuse.h)
 };
 
-// Replaces the file at path by bytes. Replaced by a rename, the file holds
-// afterwards either all of bytes, checked after they were flushed to the
-// disk, or exactly what it held before; ok says which. Written in place
-// (below), it holds neither when the old bytes cannot be put back, and
-// oldKept says whether it holds what it held. A new file gets newMode less
-// the umask.
+// Replaces the file at path by bytes.
 //
-// On POSIX no other account can change what was written: a symbolic link of
+// On every system: the bytes go to a new file in the same folder, are flushed
+// to the disk and read back, and that file then takes the old one's name in
+// one step. Replaced so, the file holds afterwards either all of bytes or
+// exactly what it held before; ok says which. A new file gets newMode less
+// the umask (POSIX) or the folder's inherited ACL (Windows). A file the writer
+// may not write is refused, even where its folder would let it be replaced.
+//
+// On POSIX: no other account can change what was written. A symbolic link of
 // another account than the writer or root is not followed, and is refused
-// with what it is and where it points. A link of the writer's own or root's
+// with what it is and where it points; a link of the writer's own or root's
 // stays a link and the file it points to is written. A file of another
 // account is replaced by a new file of the writer's own, as if none were
 // there, where the folder allows that, and otherwise refused with its owner's
 // name. A file of the writer's own keeps its group, mode and ACL, less write
-// access for others; one the writer may not write is refused, even where its
-// folder would let it be replaced.
+// access for others. Where the new file cannot take those over (root's file,
+// a group the writer is not in) or cannot be made (a folder closed to the
+// writer, a file open to it), the file is written in place instead, after a
+// verified copy of its old bytes, synced to the disk, in the writer's own
+// backup folder ("backups" in the data folder named for the application's
+// organisation, readable by the writer alone). The copy stays there and is
+// named in backup; a failed write puts the old bytes back and removes it. On
+// this path alone the file can hold neither the old bytes nor all the new
+// ones, when even the put-back fails: oldKept is then false and the reason
+// names the copy. inUse says whether a running program had marked the old
+// file in use (inuse.h).
 //
-// The bytes go to a new file in the same folder, which takes the old file's
-// group, ACL and mode and then its name in one rename. Where that new file
-// cannot take them over (root's file, a group the writer is not in) or cannot
-// be made (a folder closed to the writer, a file open to it), the file is
-// written in place instead (on POSIX), after a verified copy of its old bytes,
-// synced to the disk, in the writer's own backup folder ("backups" in the data
-// folder named for the application's organisation, readable by the writer
-// alone). The copy stays there and is named in backup; a failed write puts
-// the old bytes back and removes it, and the reason names it if even that
-// fails (then oldKept is false).
+// On Windows: the file is always replaced by ReplaceFileW, which keeps the old
+// file's ACL, owner, attributes and creation time; there is no write in place,
+// no backup, and no mark of a file in use; the rules on other accounts' links
+// and files above are POSIX's.
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);
