@@ -310,7 +310,7 @@ int runLauncher(const QStringList &args)
     const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
     const QString className = given.at(1).trimmed();
     if (allUsers && !platform::mayMakeShortcutsForAllUsers()) {
-        err(u"itogtest-qfile: --all-users — "_s + platform::menuShortcutHelp(platform::ShortcutHelp::AllUsersRights));
+        err(u"itogtest-qfile: --all-users: "_s + platform::allUsersRefusal() + u".\n"_s);
         return kFailure;
     }
     const classentry::Result result = remove ? classentry::removeClassEntry(folder, className, allUsers)
