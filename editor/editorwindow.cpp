@@ -1,6 +1,7 @@
 #include "editorwindow.h"
 
 #include "editor/answerbox.h"
+#include "editor/classentrydialog.h"
 #include "editor/questionlist.h"
 #include "editor/quizrun.h"
 #include "logic/letters.h"
@@ -9,6 +10,7 @@
 #include "platform/system/safefile.h"
 #include "platform/text/text.h"
 #include "authoring/classentry.h"
+#include "platform/system/menushortcut.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,10 +23,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QListWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -795,14 +794,10 @@ void EditorWindow::makeClassEntry()
              u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
         return;
     }
-    bool given = false;
-    const QString className = QInputDialog::getText(
-        this, u"Ярлык класса — %1"_s.arg(shownName()),
-        u"Класс, для которого пункт меню запустит тест в папке «%1»:"_s.arg(QDir::toNativeSeparators(folder)),
-        QLineEdit::Normal, QFileInfo(folder).fileName(), &given).trimmed();
-    if (!given)
+    ClassEntryDialog dialog(folder, shownName(), platform::allUsersRefusal(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const classentry::Result made = classentry::makeClassEntry(folder, className, false);
+    const classentry::Result made = classentry::makeClassEntry(folder, dialog.className(), dialog.forAllUsers());
     if (made.ok())
         ask(QMessageBox::Information, made.message, {}, {u"OK"_s}, 0);
     else
@@ -811,48 +806,7 @@ void EditorWindow::makeClassEntry()
 
 void EditorWindow::showClassEntries()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(u"Ярлыки классов — %1"_s.arg(kTitle));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *label = new QLabel(u"&Пункты меню, которые запускают тест в папке класса:"_s, &dialog);
-    auto *list = new QListWidget(&dialog);
-    list->setObjectName(u"classEntries"_s);
-    list->setAccessibleName(u"Ярлыки классов"_s);
-    label->setBuddy(list);
-    auto *said = new QLabel(&dialog);
-    said->setObjectName(u"classEntryResult"_s);
-    said->setWordWrap(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton *remove = buttons->addButton(u"&Удалить"_s, QDialogButtonBox::ActionRole);
-    layout->addWidget(label);
-    layout->addWidget(list);
-    layout->addWidget(said);
-    layout->addWidget(buttons);
-    QList<classentry::Entry> entries;
-    const auto fill = [&] {
-        entries = classentry::classEntries();
-        list->clear();
-        for (const classentry::Entry &e : entries)
-            list->addItem(classentry::menuName(e.className) + u" — "_s + QDir::toNativeSeparators(e.folder)
-                          + (e.allUsers ? u" (для всех учётных записей)"_s : QString()));
-        if (entries.isEmpty())
-            list->addItem(u"(ярлыков нет)"_s);
-        list->setCurrentRow(0);
-        remove->setEnabled(!entries.isEmpty());
-    };
-    fill();
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, &dialog, [&] {
-        const int row = list->currentRow();
-        if (row < 0 || row >= entries.size())
-            return;
-        const classentry::Entry e = entries[row];
-        const classentry::Result removed = classentry::removeClassEntry(e.folder, e.className, e.allUsers);
-        fill();
-        said->setText(sentence(removed.message));
-    });
-    dialog.resize(640, 320);
-    dialog.exec();
+    editor::showClassEntries(this, kTitle);
 }
 
 void EditorWindow::writeRecovery()

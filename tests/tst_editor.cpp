@@ -5,6 +5,7 @@
 #include "qfixture.h"
 #include "windowdriver.h"
 
+#include "editor/classentrydialog.h"
 #include "editor/editorwindow.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
@@ -20,7 +21,6 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -124,13 +125,16 @@ Dialogs::Answer choose(const QString &path)
     };
 }
 
-Dialogs::Answer enter(const QString &text)
+// The class entry's dialog answered: the class typed, the entry for this
+// account alone, and «Сделать ярлык».
+Dialogs::Answer makeEntry(const QString &className)
 {
-    return [text](QWidget *w) {
-        auto *input = qobject_cast<QInputDialog *>(w);
-        QVERIFY2(input, "an input dialog was expected");
-        input->setTextValue(text);
-        input->accept();
+    return [className](QWidget *w) {
+        auto *dialog = qobject_cast<editor::ClassEntryDialog *>(w);
+        QVERIFY2(dialog, "the class entry's dialog was expected");
+        dialog->findChild<QLineEdit *>(u"className"_s)->setText(className);
+        dialog->findChild<QRadioButton *>(u"onlyMe"_s)->setChecked(true);
+        QTest::keyClick(dialog->findChild<QLineEdit *>(u"className"_s), Qt::Key_Return);
     };
 }
 
@@ -315,6 +319,8 @@ private slots:
     void emptyFieldsAreMarked();
     void screenReaderNames();
     void classEntryFromTheMenu();
+    void classEntryChoices_data();
+    void classEntryChoices();
 
 private:
     QTemporaryDir home_;
@@ -1092,7 +1098,7 @@ void TestEditor::classEntryFromTheMenu()
     Editor ed;
     QVERIFY(ed.window.openPath(q));
     {
-        Dialogs dialogs({enter(u"8А"_s), press(u"OK"_s)});
+        Dialogs dialogs({makeEntry(u"8А"_s), press(u"OK"_s)});
         fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
         QVERIFY(dialogs.allAnswered());
         QVERIFY2(dialogs.said.value(0).startsWith(u"Ярлык «Итоговый тест — 8А» записан"_s),
@@ -1106,10 +1112,24 @@ void TestEditor::classEntryFromTheMenu()
 
     // A class name the menu cannot hold is refused with the tool's reason.
     {
-        Dialogs dialogs({enter(QString()), press(u"OK"_s)});
+        Dialogs dialogs({makeEntry(QString()), press(u"OK"_s)});
         fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
         QVERIFY(dialogs.allAnswered());
         QVERIFY2(dialogs.said.value(0).startsWith(u"Название класса пусто"_s), qPrintable(dialogs.said.value(0)));
+    }
+
+    // Return in the list closes it and removes nothing.
+    {
+        Dialogs dialogs({[](QWidget *w) {
+            QTest::keyClick(w->findChild<QListWidget *>(u"classEntries"_s), Qt::Key_Return);
+            const bool closed = !w->isVisible();
+            if (!closed)
+                static_cast<QDialog *>(w)->reject();
+            QVERIFY(closed);
+        }});
+        fileAction(&ed.window, u"Ярлыки классов…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(classentry::classEntries().size(), 1);
     }
 
     QStringList listed;
@@ -1132,6 +1152,51 @@ void TestEditor::classEntryFromTheMenu()
     QVERIFY2(result.contains(u"Итоговый тест — 8А"_s), qPrintable(result));
     QVERIFY(classentry::classEntries().isEmpty());
     QVERIFY(!QFileInfo::exists(made[0].path));
+}
+
+// Who will see the entry: this account alone, or every account where this
+// one may make entries for all; where it may not, the choice is there,
+// closed, with the reason beside it.
+void TestEditor::classEntryChoices_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("may make entries for all") << QString();
+    QTest::newRow("may not") << u"ярлык для всех учётных записей делают только участники группы itogtest и root"_s;
+}
+
+void TestEditor::classEntryChoices()
+{
+    QFETCH(QString, refusal);
+    editor::ClassEntryDialog dialog(u"/школа/9Б"_s, u"q.txt — 9Б"_s, refusal);
+    dialog.show();
+    auto *className = dialog.findChild<QLineEdit *>(u"className"_s);
+    auto *onlyMe = dialog.findChild<QRadioButton *>(u"onlyMe"_s);
+    auto *allUsers = dialog.findChild<QRadioButton *>(u"allUsers"_s);
+    auto *audience = dialog.findChild<QLabel *>(u"audience"_s);
+    QVERIFY(className && onlyMe && allUsers && audience);
+    QCOMPARE(className->text(), u"9Б"_s);
+    QCOMPARE(onlyMe->text().remove(u'&'), u"только мне"_s);
+    QCOMPARE(allUsers->text().remove(u'&'), u"всем ученикам этого компьютера"_s);
+    QVERIFY(onlyMe->isChecked());
+    QVERIFY(!dialog.forAllUsers());
+    QVERIFY2(audience->text().contains(u"только у"_s) && audience->text().contains(u"«Итоговый тест — 9Б»"_s),
+             qPrintable(audience->text()));
+    QCOMPARE(allUsers->isEnabled(), refusal.isEmpty());
+    auto *why = dialog.findChild<QLabel *>(u"allUsersRefusal"_s);
+    QCOMPARE(why != nullptr, !refusal.isEmpty());
+    if (why)
+        QVERIFY2(why->text().contains(refusal), qPrintable(why->text()));
+
+    className->setText(u"  9В "_s);
+    allUsers->click();
+    QCOMPARE(dialog.forAllUsers(), refusal.isEmpty());
+    QCOMPARE(dialog.className(), u"9В"_s);
+    if (refusal.isEmpty())
+        QVERIFY2(audience->text().contains(u"у всех учётных записей этого компьютера"_s)
+                     && audience->text().contains(u"«Итоговый тест — 9В»"_s),
+                 qPrintable(audience->text()));
+    else
+        QVERIFY2(audience->text().contains(u"только у"_s), qPrintable(audience->text()));
 }
 
 QTEST_MAIN(TestEditor)
