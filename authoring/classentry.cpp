@@ -160,7 +160,9 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     }
     result.status = Status::Done;
     result.message = u"Ярлык «"_s + menuName(className) + (made.replaced ? u"» заменён: "_s : u"» записан: "_s)
-                   + QDir::toNativeSeparators(made.path) + u"\nОн запускает тест в папке "_s + shown(folder) + u'.';
+                   + QDir::toNativeSeparators(made.path) + u"\nОн запускает тест в папке "_s + shown(folder) + u'.'
+                   + (allUsers ? u"\nЕго видят в меню все учётные записи этого компьютера."_s
+                               : u"\nЕго видит в меню только эта учётная запись."_s);
     return result;
 }
 

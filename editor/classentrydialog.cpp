@@ -70,7 +70,11 @@ ClassEntryDialog::ClassEntryDialog(const QString &folder, const QString &file, c
     audience_ = new QLabel(this);
     audience_->setObjectName(u"audience"_s);
     audience_->setWordWrap(true);
+    // Room for the longer of the two sayings, so a choice moves nothing.
+    audience_->setMinimumHeight(audience_->fontMetrics().lineSpacing() * 4);
+    audience_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(audience_);
+    layout->addStretch(1);
 
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(u"&Сделать ярлык"_s, QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -81,7 +85,7 @@ ClassEntryDialog::ClassEntryDialog(const QString &folder, const QString &file, c
     connect(className_, &QLineEdit::textChanged, this, &ClassEntryDialog::refreshAudience);
     connect(allUsers_, &QRadioButton::toggled, this, &ClassEntryDialog::refreshAudience);
     refreshAudience();
-    resize(560, sizeHint().height());
+    resize(560, layout->totalHeightForWidth(560));
 }
 
 QString ClassEntryDialog::className() const
