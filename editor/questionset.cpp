@@ -14,9 +14,11 @@ using namespace Qt::StringLiterals;
 namespace editor {
 namespace {
 
-QString bytesWord(qint64 n)
+// A field's room in the teacher's words: every character the test can show
+// takes one byte, so a count of bytes is a count of characters.
+QString charactersWord(qint64 n)
 {
-    return questions::wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s);
+    return questions::wording::plural(n, u"знак"_s, u"знака"_s, u"знаков"_s);
 }
 
 QString dropPadding(QString text)
@@ -100,10 +102,10 @@ QString describeCount(const FieldStatus &status)
 {
     if (!status.fits()) {
         const int over = status.used - status.width;
-        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over)).arg(status.used).arg(status.width);
+        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(charactersWord(over)).arg(status.used).arg(status.width);
     }
     const int left = status.width - status.used;
-    return u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+    return u"осталось %1 %2 из %3"_s.arg(left).arg(charactersWord(left)).arg(status.width);
 }
 
 QString describeStatus(const FieldStatus &status)

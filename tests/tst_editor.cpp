@@ -402,13 +402,13 @@ void TestEditor::limitsAsYouType_data()
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("note");  // how the note beside the field begins; empty for none
 
-    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s << QString();
-    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s << QString();
-    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 знаков из 255"_s << QString();
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 знака из 50"_s << QString();
+    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 знак длиннее поля (51 из 50)"_s
                                        << u"не помещается на экране: видно"_s;
-    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 байт из 50"_s
+    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 знаков из 50"_s
                               << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»"_s;
-    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 байт из 50"_s
+    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 знаков из 50"_s
                                   << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»"_s;
 }
 
@@ -452,7 +452,7 @@ void TestEditor::undoAndRedoByKeys()
     QCOMPARE(ed.field(0)->text(), u"Столица"_s);
     ed.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(ed.field(1)->text(), u"Москва"_s);
-    QCOMPARE(ed.limit(1), u"осталось 44 байта из 50"_s);
+    QCOMPARE(ed.limit(1), u"осталось 44 знака из 50"_s);
 }
 
 // A new teacher writes ten questions by keys alone, saves, and the file opens
