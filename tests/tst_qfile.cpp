@@ -713,6 +713,38 @@ private Q_SLOTS:
             QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
     }
 
+    // check's first line says what the file is where it is plainly no q.txt
+    // of ten questions; a well-formed one starts with its verdict.
+    void checkSaysWhatTheFileIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");  // the start of stdout's first line, after "f.txt: "
+        const QStringList text = numberedLines(u"АБВГАБВГАБ"_s);
+        QTest::newRow("well formed") << tenNumbered() << u"в порядке — 10 вопросов"_s;
+        QTest::newRow("text form in UTF-8") << utf8(text)
+                                            << u"это текст вопросов: соберите его командой "
+                                               u"itogtest-qfile build f.txt -o q.txt"_s;
+        QTest::newRow("text form in code page 1251") << cp1251(text, "\r\n") << u"это текст вопросов: соберите"_s;
+        QTest::newRow("q.txt saved again in UTF-8")
+            << platform::cp1251::decode(tenNumbered()).toUtf8()
+            << u"похоже, файл сохранён в UTF-8, а тест читает q.txt в кодировке Windows-1251"_s;
+        QTest::newRow("six questions") << tenNumbered().left(6 * 456) << u"в файле 6 вопросов из 10"_s;
+        QTest::newRow("one question and a part") << tenNumbered().left(456 + 100)
+                                                 << u"в файле 1 вопрос из 10 и начало ещё одного"_s;
+        QTest::newRow("empty") << QByteArray() << u"1 проблема:"_s;
+    }
+
+    void checkSaysWhatTheFileIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"f.txt"_s), bytes);
+        const Run run = runQfile({u"check"_s, u"f.txt"_s}, dir.path());
+        QVERIFY2(run.out.section(u'\n', 0, 0).startsWith(u"f.txt: "_s + first), qPrintable(run.out + run.err));
+    }
+
     void binaryCommandsAndStatuses_data()
     {
         QTest::addColumn<QStringList>("args");
