@@ -127,10 +127,10 @@ QString allUsersRefusal()
     if (g && listedInGroup(*g))
         return u"вы в группе itogtest, но вошли в систему раньше, чем вас в неё добавили: выйдите из системы "
                u"и войдите снова"_s;
+    const struct passwd *me = ::getpwuid(::geteuid());
     return u"ярлык для всех учётных записей делают только участники группы itogtest и root; учителя в группу "
            u"добавляет администратор: adduser "_s
-         + QString::fromLocal8Bit(::getpwuid(::geteuid()) ? ::getpwuid(::geteuid())->pw_name : "ИМЯ")
-         + u" itogtest"_s;
+         + (me ? QString::fromLocal8Bit(me->pw_name) : u"ИМЯ"_s) + u" itogtest"_s;
 }
 
 bool mayMakeShortcutsForAllUsers()

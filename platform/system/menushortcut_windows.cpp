@@ -196,11 +196,12 @@ bool mayWriteCommonMenu()
         return false;
     const QString items = programs + u'/' + kMenuFolder;
     const QString folder = QFileInfo(items).isDir() ? items : programs;
-    const std::wstring probe = native(folder + u"/~itogtest-probe.tmp"_s);
+    const std::wstring probe =
+        native(folder + u"/~itogtest-probe-"_s + QString::number(::GetCurrentProcessId()) + u".tmp"_s);
     const HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return ::GetLastError() == ERROR_FILE_EXISTS;
+        return false;
     ::CloseHandle(h);
     return true;
 }
