@@ -112,14 +112,21 @@ public:
             QDir().mkpath(u"/run/sshd"_s);
         port_ = freePort();
         user_ = qEnvironmentVariable("USER", u"root"_s);
-        if (::geteuid() == 0)
+        if (::geteuid() == 0) {
             user_ = u"root"_s;
+            // The school's account on the server, for a teacher's own mount.
+            serverAccount_ = u"itogsrv"_s + QString::number(::getpid());
+            // "*": no password, yet not locked, which sshd without PAM refuses.
+            if (command(u"useradd"_s, {u"--no-create-home"_s, u"--home-dir"_s, d, u"--shell"_s, u"/bin/sh"_s,
+                                       u"--password"_s, u"*"_s, serverAccount_}).status != 0)
+                serverAccount_.clear();
+        }
         writeFile(d + u"/sshd_config"_s,
                   u"Port %1\nListenAddress 127.0.0.1\nHostKey %2/host\nPidFile %2/sshd.pid\n"
                   u"AuthorizedKeysFile %2/authorized_keys\nStrictModes no\nUsePAM no\n"
                   u"PasswordAuthentication no\nKbdInteractiveAuthentication no\n"
                   u"PermitRootLogin prohibit-password\nAllowUsers %3\nSubsystem sftp internal-sftp\n"
-                  u"LogLevel ERROR\n"_s.arg(port_).arg(d, user_)
+                  u"LogLevel ERROR\n"_s.arg(port_).arg(d, (user_ + u' ' + serverAccount_).trimmed())
                       .toUtf8());
         sshd_.setProcessChannelMode(QProcess::MergedChannels);
         // It ends with the test, even one that stopped without cleaning up.
@@ -139,9 +146,14 @@ public:
             sshd_.terminate();
             sshd_.waitForFinished(10000);
         }
+        if (!serverAccount_.isEmpty())
+            command(u"userdel"_s, {serverAccount_});
     }
 
     QString path() const { return dir_.path(); }
+    int port() const { return port_; }
+    // The account a teacher logs in to the server as; empty when not made.
+    QString serverAccount() const { return serverAccount_; }
 
     // Mounts the server's folder remote at mountPoint with the extra options;
     // empty when mounted, else what sshfs said. The server may take a moment
@@ -175,6 +187,7 @@ private:
     QProcess sshd_;
     int port_ = 0;
     QString user_;
+    QString serverAccount_;
 };
 
 Server *server = nullptr;
@@ -286,6 +299,67 @@ private Q_SLOTS:
         QVERIFY2(made.status == 0, qPrintable(made.out + made.err));
         QCOMPARE(readFile(served + u"/q.txt"_s), second);
         QCOMPARE(entries(served), QStringList{u"q.txt"_s});
+    }
+
+    // The usual school: a teacher mounts the class folder as herself, logged
+    // in to the server as the school's account, so q.txt there belongs to an
+    // account that is not hers on this computer. The tool still saves it,
+    // whole, with its mode.
+    void teacherMountsTheServerAsHerself()
+    {
+        if (server->serverAccount().isEmpty())
+            QSKIP("making the teacher's and the server's accounts needs root");
+        const QString teacher = u"itogtch"_s + QString::number(::getpid());
+        const QString home = server->path() + u"/home-"_s + teacher;
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(command(u"useradd"_s, {u"--no-create-home"_s, u"--home-dir"_s, home, u"--shell"_s, u"/bin/sh"_s,
+                                        teacher}).status, 0);
+        const auto gone = qScopeGuard([&] { command(u"userdel"_s, {teacher}); });
+        // Her copy of the key, hers alone, as ssh wants it.
+        QVERIFY(QFile::copy(server->path() + u"/client"_s, home + u"/key"_s));
+        QCOMPARE(command(u"chown"_s, {u"-R"_s, teacher + u':' + teacher, home}).status, 0);
+        QVERIFY(::chmod(QFile::encodeName(home + u"/key"_s).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(server->path()).constData(), 0755) == 0);
+
+        const QString served = server->path() + u"/school/9А"_s;
+        QVERIFY(QDir().mkpath(served));
+        writeFile(served + u"/q.txt"_s, fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+        QVERIFY(::chmod(QFile::encodeName(served + u"/q.txt"_s).constData(), 0640) == 0);
+        QCOMPARE(command(u"chown"_s, {u"-R"_s, server->serverAccount(), server->path() + u"/school"_s}).status, 0);
+        const QByteArray second = fixture::file(fixture::numbered(u"ГГГГГГГГГГ"_s));
+        writeFile(home + u"/вопросы.txt"_s, questions::dump(second).toUtf8());
+        QCOMPARE(command(u"chown"_s, {teacher, home + u"/вопросы.txt"_s}).status, 0);
+
+        const auto as = [&](const QStringList &args) {
+            return fixture::run(u"/usr/sbin/runuser"_s,
+                                QStringList{u"-u"_s, teacher, u"--"_s, u"/usr/bin/env"_s, u"-i"_s, u"HOME="_s + home,
+                                            u"LANG=C.UTF-8"_s, u"PATH=/usr/bin:/bin"_s}
+                                    + args,
+                                home, QProcessEnvironment());
+        };
+        const QString mountPoint = home + u"/сервер"_s;
+        QCOMPARE(as({u"mkdir"_s, mountPoint}).status, 0);
+        Run mounted;
+        for (int attempt = 0; attempt < 20 && mounted.status != 0; ++attempt) {
+            mounted = as({u"sshfs"_s, u"-p"_s, QString::number(server->port()), u"-o"_s,
+                          u"IdentityFile=%1/key,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
+                          u"BatchMode=yes,LogLevel=ERROR"_s.arg(home),
+                          server->serverAccount() + u"@127.0.0.1:"_s + server->path() + u"/school"_s, mountPoint});
+            if (mounted.status != 0)
+                QThread::msleep(250);
+        }
+        QVERIFY2(mounted.status == 0, qPrintable(mounted.out + mounted.err));
+        const auto unmount = qScopeGuard([&] { as({u"fusermount3"_s, u"-u"_s, mountPoint}); });
+
+        const Run built = as({QStringLiteral(QFILE_BINARY), u"build"_s, home + u"/вопросы.txt"_s, u"-o"_s,
+                              mountPoint + u"/9А/q.txt"_s});
+        QVERIFY2(built.status == 0, qPrintable(built.out + built.err));
+        QCOMPARE(readFile(served + u"/q.txt"_s), second);
+        QCOMPARE(modeOf(served + u"/q.txt"_s), 0640);
+        QCOMPARE(entries(served), QStringList{u"q.txt"_s});
+        // The quiz's check, as she runs it there.
+        const Run checked = as({QStringLiteral(QFILE_BINARY), u"check"_s, mountPoint + u"/9А/q.txt"_s});
+        QVERIFY2(checked.status == 0 && checked.out.contains(u"в порядке"_s), qPrintable(checked.out + checked.err));
     }
 
 private:
