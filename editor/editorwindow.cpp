@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -81,6 +82,14 @@ QString nameWithFolder(const QString &path)
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).fileName();
     return folder.isEmpty() ? info.fileName() : info.fileName() + u" — "_s + folder;
+}
+
+// Where a new test is saved first: the documents folder, or the home folder
+// where there is none.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString sentence(const QString &text)
@@ -660,10 +669,11 @@ bool EditorWindow::saveTo(QString path)
             return false;
     }
     if (path.isEmpty()) {
-        const QString start = path_.isEmpty() ? QDir::home().filePath(u"q.txt"_s) : path_;
+        const QString start = path_.isEmpty() ? QDir(documentsFolder()).filePath(u"q.txt"_s) : path_;
         path = QFileDialog::getSaveFileName(this, u"Сохранить «%1» как"_s.arg(shownName()), start,
-                                            u"Файл вопросов (*.txt);;Все файлы (*)"_s);
-        if (path.isEmpty())
+                                            u"Файл вопросов (*.txt);;Все файлы (*)"_s, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty() || !mayReplace(path))
             return false;
     }
     if (!mayOverwrite(path))
@@ -681,6 +691,20 @@ bool EditorWindow::saveTo(QString path)
     doc_.markSaved();
     recovery_.remove();
     return true;
+}
+
+bool EditorWindow::mayReplace(const QString &path)
+{
+    // The open file is asked about by mayOverwrite, and only when it changed.
+    const QFileInfo info(path);
+    if (!info.exists() || info.absoluteFilePath() == path_)
+        return true;
+    // Every class's file is called q.txt: the folder is what tells them apart.
+    const int pressed = ask(QMessageBox::Question,
+                            u"В папке «%1» уже есть файл «%2». Заменить его?"_s.arg(
+                                QDir::toNativeSeparators(info.absolutePath()), info.fileName()),
+                            u"То, что в нём сейчас, пропадёт."_s, {u"Заменить"_s, u"Отмена"_s}, 1, path);
+    return pressed == 0;
 }
 
 bool EditorWindow::mayOverwrite(const QString &path)
@@ -738,9 +762,9 @@ void EditorWindow::exportText()
         return;
     const QString path = QFileDialog::getSaveFileName(
         this, u"Экспорт текста вопросов «%1»"_s.arg(shownName()),
-        QDir(path_.isEmpty() ? QDir::homePath() : QFileInfo(path_).path()).filePath(u"вопросы.txt"_s),
-        u"Текст вопросов (*.txt)"_s);
-    if (path.isEmpty())
+        QDir(path_.isEmpty() ? documentsFolder() : QFileInfo(path_).path()).filePath(u"вопросы.txt"_s),
+        u"Текст вопросов (*.txt)"_s, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path))
         return;
     const platform::FileWrite written = platform::writeWholeFile(path, questions::dump(*bytes).toUtf8());
     if (!written.ok)

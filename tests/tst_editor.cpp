@@ -7,6 +7,7 @@
 
 #include "editor/classentrydialog.h"
 #include "editor/editorwindow.h"
+#include "editor/questionset.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/toolkit/forms.h"
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -321,6 +323,7 @@ private slots:
     void classEntryFromTheMenu();
     void classEntryChoices_data();
     void classEntryChoices();
+    void saveAsOverAnotherClassFile();
 
 private:
     QTemporaryDir home_;
@@ -1197,6 +1200,63 @@ void TestEditor::classEntryChoices()
                  qPrintable(audience->text()));
     else
         QVERIFY2(audience->text().contains(u"только у"_s), qPrintable(audience->text()));
+}
+
+// Save As onto another class's q.txt: the question names its folder, since
+// every class's file has the same name, and Return keeps that file. A new
+// test is first offered the documents folder.
+void TestEditor::saveAsOverAnotherClassFile()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString documents = base.filePath(u"Документы"_s);
+    QVERIFY(QDir().mkpath(documents));
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/user-dirs.dirs"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(dirs).path()));
+    {
+        QFile f(dirs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n");
+    }
+    const auto noDirs = qScopeGuard([&] { QFile::remove(dirs); });
+    const QString other = base.filePath(u"9Б/q.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+    const QByteArray theirs = fixture::file(fixture::numbered(u"ГГГГГГГГГГ"_s));
+    {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+    }
+
+    Editor ed;
+    ed.window.document().replaceAll(editor::fromRecords(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s))).set,
+                                    u"test"_s);
+    QString offered;
+    const auto chooseOther = [&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(dialog, "a file dialog was expected");
+        offered = dialog->directory().absolutePath();
+        dialog->selectFile(other);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+    {
+        Dialogs dialogs({chooseOther, [](QWidget *w) {
+                             QTest::keyClick(w, Qt::Key_Return);
+                         }});
+        ed.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(offered, QDir(documents).absolutePath());
+        QCOMPARE(dialogs.said.size(), 1);
+        QVERIFY2(dialogs.said[0].startsWith(u"В папке «%1» уже есть файл «q.txt». Заменить его?"_s.arg(
+                     QDir::toNativeSeparators(QFileInfo(other).absolutePath()))),
+                 qPrintable(dialogs.said[0]));
+        QCOMPARE(readFile(other), theirs);
+        QVERIFY(ed.window.filePath().isEmpty());
+    }
+    Dialogs dialogs({chooseOther, press(u"Заменить"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(readFile(other), fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
 }
 
 QTEST_MAIN(TestEditor)
