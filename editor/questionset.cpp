@@ -77,25 +77,11 @@ std::array<bool, kTexts> emptyFields(const Question &q)
     return any ? empty : std::array<bool, kTexts>{};
 }
 
-QString nameChar(char32_t c)
-{
-    const QString shown = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)
-        ? QString()  // an invisible character is named by its code alone
-        : u"«"_s + QString::fromUcs4(&c, 1) + u"» "_s;
-    return shown + u'(' + questions::wording::codePoint(c) + u')';
-}
-
 QString describeForeign(const FieldStatus &status)
 {
     if (status.foreign.isEmpty())
         return {};
-    QStringList names;
-    for (const char32_t c : status.foreign)
-        names << nameChar(c);
-    return (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
-                                       : u"символов %1 нет в кодовой странице 1251"_s)
-               .arg(names.join(u", "_s))
-         + u": "_s + questions::codePageAdvice(status.foreign);
+    return questions::unshownNote(status.foreign);
 }
 
 QString describeCount(const FieldStatus &status)
@@ -210,7 +196,9 @@ Encoded encode(const QuestionSet &set)
         for (int f = 0; f < kTexts; ++f) {
             const FieldStatus status = fieldStatus(q.texts[f], f);
             if (!status.ok()) {
-                out.problems << placeName(n + 1, f) + u": "_s + describeStatus(status);
+                QString said = describeStatus(status);
+                said[0] = said[0].toLower();  // after the place, not a sentence's start
+                out.problems << placeName(n + 1, f) + u": "_s + said;
                 continue;
             }
             bytes += *questions::encodeField(q.texts[f], status.width);

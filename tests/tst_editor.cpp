@@ -410,9 +410,9 @@ void TestEditor::limitsAsYouType_data()
     QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 знак длиннее поля (51 из 50)"_s
                                        << u"не помещается на экране: видно"_s;
     QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 знаков из 50"_s
-                              << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»"_s;
+                              << u"Знак ² тест показать не может — напишите ^2"_s;
     QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 знаков из 50"_s
-                                  << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»"_s;
+                                  << u"Знак − тест показать не может — напишите -"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
