@@ -29,6 +29,7 @@ int main(int argc, char *argv[])
         return *status;
     QApplication app(argc, argv);
     windows::useProgramIcon();
+    platform::setDialogTitle(u"Итоговый тест"_s);
     windows::frmBegin().show();
     const int status = app.exec();
     return platform::endStatus().value_or(status);

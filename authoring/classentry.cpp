@@ -3,6 +3,7 @@
 #include "logic/questiontext.h"
 #include "platform/system/menushortcut.h"
 #include "platform/system/safefile.h"
+#include "platform/system/sharedread.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -110,9 +111,10 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
 {
     if (const QString why = namesRefusal(folder, className, u"записан"_s); !why.isEmpty())
         return failure(why);
-    if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей делает только "_s + platform::allUsersAccount()
-                       + u"; ярлык не записан."_s);
+    if (allUsers) {
+        if (const QString why = platform::allUsersRefusal(); !why.isEmpty())
+            return failure(why + u"; ярлык не записан."_s);
+    }
 
     // The class gets the questions only if the quiz can read them all.
     if (!QFileInfo(folder).isDir())
@@ -131,6 +133,13 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
         result.message = questions::listing(QDir::toNativeSeparators(qtxt), findings)
                        + u"Ярлык не записан: сначала исправьте q.txt."_s;
         return result;
+    }
+    // Students start the test as themselves: each folder on the way and q.txt
+    // must be open to them, else the entry would only show them an error.
+    if (allUsers) {
+        if (const QString why = platform::othersReadRefusal(qtxt); !why.isEmpty())
+            return failure(u"ученики не смогут начать тест в папке "_s + shown(folder) + u":\n"_s + why
+                           + u"\nЯрлык для всех учётных записей не записан."_s);
     }
     const QString program = quizProgram();
     if (program.isEmpty())
@@ -151,7 +160,9 @@ Result makeClassEntry(const QString &folder, const QString &className, bool allU
     }
     result.status = Status::Done;
     result.message = u"Ярлык «"_s + menuName(className) + (made.replaced ? u"» заменён: "_s : u"» записан: "_s)
-                   + QDir::toNativeSeparators(made.path) + u"\nОн запускает тест в папке "_s + shown(folder) + u'.';
+                   + QDir::toNativeSeparators(made.path) + u"\nОн запускает тест в папке "_s + shown(folder) + u'.'
+                   + (allUsers ? u"\nЕго видят в меню все учётные записи этого компьютера."_s
+                               : u"\nЕго видит в меню только эта учётная запись."_s);
     return result;
 }
 
@@ -159,9 +170,10 @@ Result removeClassEntry(const QString &folder, const QString &className, bool al
 {
     if (const QString why = namesRefusal(folder, className, u"удалён"_s); !why.isEmpty())
         return failure(why);
-    if (allUsers && !platform::mayMakeShortcutsForAllUsers())
-        return failure(u"ярлык для всех учётных записей убирает только "_s + platform::allUsersAccount()
-                       + u"; ярлык не удалён."_s);
+    if (allUsers) {
+        if (const QString why = platform::allUsersRefusal(); !why.isEmpty())
+            return failure(why + u"; ярлык не удалён."_s);
+    }
     const platform::ShortcutChange removed = platform::removeMenuShortcut(entryId(folder, className), allUsers);
     Result result;
     result.path = removed.path;
@@ -191,7 +203,7 @@ QList<Entry> classEntries()
             const QString className = s.localName.mid(prefix.size());
             if (entryId(s.workingFolder, className) != s.id)
                 continue;
-            entries.append({s.workingFolder, className, platform::menuShortcutPath(s.id, allUsers), allUsers});
+            entries.append({s.workingFolder, className, s.path, allUsers});
         }
     }
     return entries;

@@ -40,7 +40,9 @@ struct Entry
 };
 
 // Makes (or replaces) the entry of className for folder, after checking the
-// names and folder/q.txt as `check` does. allUsers needs root.
+// names and folder/q.txt as `check` does. allUsers needs root or the teachers'
+// group (platform::allUsersRefusal), and a folder and q.txt that every account
+// can read.
 Result makeClassEntry(const QString &folder, const QString &className, bool allUsers);
 // Takes that entry away; Done with replaced false when there was none.
 Result removeClassEntry(const QString &folder, const QString &className, bool allUsers);

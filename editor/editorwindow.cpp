@@ -1,6 +1,7 @@
 #include "editorwindow.h"
 
 #include "editor/answerbox.h"
+#include "editor/classentrydialog.h"
 #include "editor/questionlist.h"
 #include "editor/quizrun.h"
 #include "logic/letters.h"
@@ -8,6 +9,7 @@
 #include "platform/toolkit/forms.h"
 #include "platform/text/text.h"
 #include "authoring/classentry.h"
+#include "platform/system/menushortcut.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +21,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QListWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +32,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -73,6 +73,14 @@ QString nameWithFolder(const QString &path)
     const QFileInfo info(path);
     const QString folder = QFileInfo(info.absolutePath()).fileName();
     return folder.isEmpty() ? info.fileName() : info.fileName() + u" — "_s + folder;
+}
+
+// Where a new test is saved first: the documents folder, or the home folder
+// where there is none.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 QString sentence(const QString &text)
@@ -649,10 +657,12 @@ bool EditorWindow::saveTo(QString path)
             return false;
     }
     if (path.isEmpty()) {
-        const QString start = session_.path().isEmpty() ? QDir::home().filePath(qtxt::fileName()) : session_.path();
+        const QString start = session_.path().isEmpty() ? QDir(documentsFolder()).filePath(qtxt::fileName())
+                                                        : session_.path();
         path = QFileDialog::getSaveFileName(this, u"Сохранить «%1» как"_s.arg(shownName()), start,
-                                            u"Файл вопросов (*.txt);;Все файлы (*)"_s);
-        if (path.isEmpty())
+                                            u"Файл вопросов (*.txt);;Все файлы (*)"_s, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+        if (path.isEmpty() || !mayReplace(path))
             return false;
     }
     if (!mayOverwrite(path))
@@ -672,6 +682,20 @@ bool EditorWindow::saveTo(QString path)
                 .arg(nameWithFolder(path)),
             {}, {u"OK"_s}, 0);
     return true;
+}
+
+bool EditorWindow::mayReplace(const QString &path)
+{
+    // The open file is asked about by mayOverwrite, and only when it changed.
+    const QFileInfo info(path);
+    if (!info.exists() || info.absoluteFilePath() == session_.path())
+        return true;
+    // Every class's file is called q.txt: the folder is what tells them apart.
+    const int pressed = ask(QMessageBox::Question,
+                            u"В папке «%1» уже есть файл «%2». Заменить его?"_s.arg(
+                                QDir::toNativeSeparators(info.absolutePath()), info.fileName()),
+                            u"То, что в нём сейчас, пропадёт."_s, {u"Заменить"_s, u"Отмена"_s}, 1, path);
+    return pressed == 0;
 }
 
 bool EditorWindow::mayOverwrite(const QString &path)
@@ -725,10 +749,10 @@ void EditorWindow::exportText()
         return;
     const QString path = QFileDialog::getSaveFileName(
         this, u"Экспорт текста вопросов «%1»"_s.arg(shownName()),
-        QDir(session_.path().isEmpty() ? QDir::homePath() : QFileInfo(session_.path()).path())
+        QDir(session_.path().isEmpty() ? documentsFolder() : QFileInfo(session_.path()).path())
             .filePath(u"вопросы.txt"_s),
-        u"Текст вопросов (*.txt)"_s);
-    if (path.isEmpty())
+        u"Текст вопросов (*.txt)"_s, nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path))
         return;
     const Written written = session_.exportText(path, *bytes);
     if (!written.done)
@@ -784,14 +808,10 @@ void EditorWindow::makeClassEntry()
              u"Сохраните вопросы как q.txt в папке класса, тогда ярлык запустит тест на них."_s);
         return;
     }
-    bool given = false;
-    const QString className = QInputDialog::getText(
-        this, u"Ярлык класса — %1"_s.arg(shownName()),
-        u"Класс, для которого пункт меню запустит тест в папке «%1»:"_s.arg(QDir::toNativeSeparators(folder)),
-        QLineEdit::Normal, QFileInfo(folder).fileName(), &given).trimmed();
-    if (!given)
+    ClassEntryDialog dialog(folder, shownName(), platform::allUsersRefusal(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    const classentry::Result made = classentry::makeClassEntry(folder, className, false);
+    const classentry::Result made = classentry::makeClassEntry(folder, dialog.className(), dialog.forAllUsers());
     if (made.ok())
         ask(QMessageBox::Information, made.message, {}, {u"OK"_s}, 0);
     else
@@ -800,48 +820,7 @@ void EditorWindow::makeClassEntry()
 
 void EditorWindow::showClassEntries()
 {
-    QDialog dialog(this);
-    dialog.setWindowTitle(u"Ярлыки классов — %1"_s.arg(kTitle));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *label = new QLabel(u"&Пункты меню, которые запускают тест в папке класса:"_s, &dialog);
-    auto *list = new QListWidget(&dialog);
-    list->setObjectName(u"classEntries"_s);
-    list->setAccessibleName(u"Ярлыки классов"_s);
-    label->setBuddy(list);
-    auto *said = new QLabel(&dialog);
-    said->setObjectName(u"classEntryResult"_s);
-    said->setWordWrap(true);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QPushButton *remove = buttons->addButton(u"&Удалить"_s, QDialogButtonBox::ActionRole);
-    layout->addWidget(label);
-    layout->addWidget(list);
-    layout->addWidget(said);
-    layout->addWidget(buttons);
-    QList<classentry::Entry> entries;
-    const auto fill = [&] {
-        entries = classentry::classEntries();
-        list->clear();
-        for (const classentry::Entry &e : entries)
-            list->addItem(classentry::menuName(e.className) + u" — "_s + QDir::toNativeSeparators(e.folder)
-                          + (e.allUsers ? u" (для всех учётных записей)"_s : QString()));
-        if (entries.isEmpty())
-            list->addItem(u"(ярлыков нет)"_s);
-        list->setCurrentRow(0);
-        remove->setEnabled(!entries.isEmpty());
-    };
-    fill();
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    connect(remove, &QPushButton::clicked, &dialog, [&] {
-        const int row = list->currentRow();
-        if (row < 0 || row >= entries.size())
-            return;
-        const classentry::Entry e = entries[row];
-        const classentry::Result removed = classentry::removeClassEntry(e.folder, e.className, e.allUsers);
-        fill();
-        said->setText(sentence(removed.message));
-    });
-    dialog.resize(640, 320);
-    dialog.exec();
+    editor::showClassEntries(this, kTitle);
 }
 
 void EditorWindow::writeRecovery()

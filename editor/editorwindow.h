@@ -87,6 +87,8 @@ private:
     bool saveTo(QString path);
     // The file was changed on disk since it was opened or saved: asks first.
     bool mayOverwrite(const QString &path);
+    // Another file is there under the name chosen: asks first, naming its folder.
+    bool mayReplace(const QString &path);
     void importText();
     void exportText();
     void runTest();

@@ -14,9 +14,11 @@ using namespace Qt::StringLiterals;
 namespace editor {
 namespace {
 
-QString bytesWord(qint64 n)
+// A field's room in the teacher's words: every character the test can show
+// takes one byte, so a count of bytes is a count of characters.
+QString charactersWord(qint64 n)
 {
-    return questions::wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s);
+    return questions::wording::plural(n, u"знак"_s, u"знака"_s, u"знаков"_s);
 }
 
 QString dropPadding(QString text)
@@ -75,35 +77,21 @@ std::array<bool, kTexts> emptyFields(const Question &q)
     return any ? empty : std::array<bool, kTexts>{};
 }
 
-QString nameChar(char32_t c)
-{
-    const QString shown = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)
-        ? QString()  // an invisible character is named by its code alone
-        : u"«"_s + QString::fromUcs4(&c, 1) + u"» "_s;
-    return shown + u'(' + questions::wording::codePoint(c) + u')';
-}
-
 QString describeForeign(const FieldStatus &status)
 {
     if (status.foreign.isEmpty())
         return {};
-    QStringList names;
-    for (const char32_t c : status.foreign)
-        names << nameChar(c);
-    return (status.foreign.size() == 1 ? u"символа %1 нет в кодовой странице 1251"_s
-                                       : u"символов %1 нет в кодовой странице 1251"_s)
-               .arg(names.join(u", "_s))
-         + u": "_s + questions::codePageAdvice(status.foreign);
+    return questions::unshownNote(status.foreign);
 }
 
 QString describeCount(const FieldStatus &status)
 {
     if (!status.fits()) {
         const int over = status.used - status.width;
-        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(bytesWord(over)).arg(status.used).arg(status.width);
+        return u"на %1 %2 длиннее поля (%3 из %4)"_s.arg(over).arg(charactersWord(over)).arg(status.used).arg(status.width);
     }
     const int left = status.width - status.used;
-    return u"осталось %1 %2 из %3"_s.arg(left).arg(bytesWord(left)).arg(status.width);
+    return u"осталось %1 %2 из %3"_s.arg(left).arg(charactersWord(left)).arg(status.width);
 }
 
 QString describeStatus(const FieldStatus &status)
@@ -209,7 +197,9 @@ Encoded encode(const QuestionSet &set)
         for (int f = 0; f < kTexts; ++f) {
             const FieldStatus status = fieldStatus(q.texts[f], f);
             if (!status.ok()) {
-                out.problems << placeName(n + 1, f) + u": "_s + describeStatus(status);
+                QString said = describeStatus(status);
+                said[0] = said[0].toLower();  // after the place, not a sentence's start
+                out.problems << placeName(n + 1, f) + u": "_s + said;
                 continue;
             }
             fields[std::size_t(f)] = *questions::encodeField(q.texts[f], status.width);

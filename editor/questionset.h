@@ -70,9 +70,6 @@ QString oneLine(const QString &text);
 // show blank in a question being written. All false for an empty question.
 std::array<bool, kTexts> emptyFields(const Question &q);
 
-// "«²» (U+00B2)".
-QString nameChar(char32_t c);
-
 // The texts the quiz shows for question q: each trimmed of spaces.
 QuestionTexts displayTexts(const Question &q);
 

@@ -210,26 +210,35 @@ QString codePageReplacement(char32_t c)
     return {};
 }
 
-QString codePageAdvice(const QList<char32_t> &characters)
+QString unshownNote(const QList<char32_t> &characters)
 {
+    const auto visible = [](char32_t c) { return QChar::isPrint(c) && !QChar::isSpace(c); };
+    const auto shown = [&](char32_t c) { return visible(c) ? QString::fromUcs4(&c, 1) : u"невидимый знак"_s; };
+    // A replacement with a space in it is quoted, so its spaces show.
+    const auto typed = [](const QString &with) {
+        return with == u" "_s ? u"обычный пробел"_s : with.contains(u' ') ? u"«"_s + with + u'»' : with;
+    };
+    QStringList names;
     QStringList replaced;
     bool rest = false;
     for (const char32_t c : characters) {
+        names << shown(c);
         const QString with = codePageReplacement(c);
         if (with.isEmpty())
             rest = true;
         else
-            replaced << wording::character(c) + u" на «"_s + with + u'»';
+            replaced << (characters.size() == 1 ? typed(with) : typed(with) + u" вместо "_s + shown(c));
     }
-    QString advice;
+    const bool one = characters.size() == 1;
+    QString note = one ? (visible(characters.first()) ? u"Знак "_s + names.first() : u"Невидимый знак"_s)
+                       : u"Знаки "_s + names.join(u", "_s);
+    note += u" тест показать не может — "_s;
     if (!replaced.isEmpty())
-        advice = u"замените "_s + replaced.join(u", "_s);
-    if (rest) {
-        advice += (advice.isEmpty() ? u"замените "_s : u", а "_s)
-                + (replaced.isEmpty() && characters.size() == 1 ? u"его"_s : u"остальное"_s)
-                + u" обычными буквами, цифрами или знаками"_s;
-    }
-    return advice;
+        note += u"напишите "_s + replaced.join(u", "_s);
+    if (rest)
+        note += (replaced.isEmpty() ? u"замените "_s + (one ? u"его"_s : u"их"_s) : u", а остальное замените"_s)
+              + u" обычными буквами, цифрами или знаками"_s;
+    return note;
 }
 
 QString listing(const QString &name, const QList<Finding> &findings)

@@ -43,10 +43,12 @@ QList<Finding> controlWarnings(QByteArrayView bytes);
 // What to type instead of a character that code page 1251 lacks, fitting that
 // character: "^2" for "²", "-" for "−", "<=" for "≤"; empty when none is usual.
 QString codePageReplacement(char32_t c);
-// The advice for the characters a text holds that code page 1251 lacks: each
-// one's own replacement where it has one, "замените «²» на «^2», «≤» на «<=»",
-// and for the rest a general word.
-QString codePageAdvice(const QList<char32_t> &characters);
+// What a teacher reads about the characters a text holds that the test cannot
+// show (code page 1251 lacks them), in her words: "Знак ² тест показать не
+// может — напишите ^2"; each one's own replacement where it has one, for the
+// rest a general word. No code points: a character she cannot see is called
+// an invisible one.
+QString unshownNote(const QList<char32_t> &characters);
 
 // The findings of the q.txt shown as name, under a line that counts them, each
 // line ending in a line break.

@@ -42,7 +42,7 @@ void QuestionFile::close()
 void QuestionFile::fail()
 {
     platform::endProgram(1,
-                         QStringLiteral("itogtest: не удалось прочитать файл вопросов %1: %2")
+                         QStringLiteral("itogtest: не удалось прочитать файл вопросов %1: %2. Позовите учителя.")
                              .arg(QDir::toNativeSeparators(file_.absolutePath()),
                                   file_.errorString()),
                          true);

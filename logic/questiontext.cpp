@@ -415,7 +415,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         const QChar c = lineText[i];
         if (c.isHighSurrogate() && i + 1 < to && lineText[i + 1].isLowSurrogate()) {
             const char32_t u = QChar::surrogateToUcs4(c, lineText[i + 1]);
-            unholdable << u"%1 в позиции %2"_s.arg(wording::character(u), QString::number(column));
+            unholdable << QString::number(column);
             if (!foreign.contains(u))
                 foreign << u;
             ++i;
@@ -430,7 +430,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         }
         const QChar plain = unmark(c);
         if (!platform::cp1251::fromUnicode(plain)) {
-            unholdable << u"%1 в позиции %2"_s.arg(wording::character(c.unicode()), QString::number(column));
+            unholdable << QString::number(column);
             if (!foreign.contains(c.unicode()))
                 foreign << c.unicode();
         }
@@ -443,10 +443,11 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         ok = false;
     }
     if (!unholdable.isEmpty()) {
-        const bool one = unholdable.size() == 1;
-        problem(line, u"%1: %2 — %3 нет в кодовой странице 1251; %4"_s
-                          .arg(name, unholdable.join(u", "_s), one ? u"такого символа"_s : u"таких символов"_s,
-                               codePageAdvice(foreign)));
+        QString note = unshownNote(foreign);
+        note[0] = note[0].toLower();
+        problem(line, u"%1: %2 (%3 %4)"_s.arg(name, note,
+                                               unholdable.size() == 1 ? u"позиция"_s : u"позиции"_s,
+                                               unholdable.join(u", "_s)));
         ok = false;
     }
     if (length > width) {

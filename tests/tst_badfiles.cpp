@@ -179,6 +179,9 @@ private Q_SLOTS:
             QCOMPARE(platform::endStatus(), std::optional<int>(1));
             QVERIFY(visibleWindows().isEmpty());
             QCOMPARE(dialogs_.size(), bad.dialog ? 1 : 0);
+            // A file there but unreadable: the student is told whom to call.
+            if (bad.dialog && !dialogs_.first().contains(u"Попросите учителя положить"_s))
+                QVERIFY2(dialogs_.first().endsWith(u". Позовите учителя."_s), qPrintable(dialogs_.first()));
         } else {
             click(test, u"cmdItog"_s);
             QVERIFY(!platform::endStatus());

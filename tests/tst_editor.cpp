@@ -6,8 +6,10 @@
 #include "qfixture.h"
 #include "windowdriver.h"
 
+#include "editor/classentrydialog.h"
 #include "editor/editorwindow.h"
 #include "editor/filesession.h"
+#include "editor/questionset.h"
 #include "editor/recovery.h"
 #include "logic/letters.h"
 #include "platform/toolkit/forms.h"
@@ -22,7 +24,6 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -32,7 +33,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -135,13 +138,16 @@ Dialogs::Answer choose(const QString &path)
     };
 }
 
-Dialogs::Answer enter(const QString &text)
+// The class entry's dialog answered: the class typed, the entry for this
+// account alone, and «Сделать ярлык».
+Dialogs::Answer makeEntry(const QString &className)
 {
-    return [text](QWidget *w) {
-        auto *input = qobject_cast<QInputDialog *>(w);
-        QVERIFY2(input, "an input dialog was expected");
-        input->setTextValue(text);
-        input->accept();
+    return [className](QWidget *w) {
+        auto *dialog = qobject_cast<editor::ClassEntryDialog *>(w);
+        QVERIFY2(dialog, "the class entry's dialog was expected");
+        dialog->findChild<QLineEdit *>(u"className"_s)->setText(className);
+        dialog->findChild<QRadioButton *>(u"onlyMe"_s)->setChecked(true);
+        QTest::keyClick(dialog->findChild<QLineEdit *>(u"className"_s), Qt::Key_Return);
     };
 }
 
@@ -370,6 +376,9 @@ private slots:
     void emptyFieldsAreMarked();
     void screenReaderNames();
     void classEntryFromTheMenu();
+    void classEntryChoices_data();
+    void classEntryChoices();
+    void saveAsOverAnotherClassFile();
 
 private:
     QTemporaryDir home_;
@@ -451,14 +460,14 @@ void TestEditor::limitsAsYouType_data()
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QString>("note");  // how the note beside the field begins; empty for none
 
-    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 байт из 255"_s << QString();
-    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 байта из 50"_s << QString();
-    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 байт длиннее поля (51 из 50)"_s
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 знаков из 255"_s << QString();
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 знака из 50"_s << QString();
+    QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 знак длиннее поля (51 из 50)"_s
                                        << u"не помещается на экране: видно"_s;
-    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 байт из 50"_s
-                              << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»"_s;
-    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 байт из 50"_s
-                                  << u"символа «−» (U+2212) нет в кодовой странице 1251: замените «−» (U+2212) на «-»"_s;
+    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 знаков из 50"_s
+                              << u"Знак ² тест показать не может — напишите ^2"_s;
+    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 знаков из 50"_s
+                                  << u"Знак − тест показать не может — напишите -"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
@@ -501,7 +510,7 @@ void TestEditor::undoAndRedoByKeys()
     QCOMPARE(ed.field(0)->text(), u"Столица"_s);
     ed.key(Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(ed.field(1)->text(), u"Москва"_s);
-    QCOMPARE(ed.limit(1), u"осталось 44 байта из 50"_s);
+    QCOMPARE(ed.limit(1), u"осталось 44 знака из 50"_s);
 }
 
 // A new teacher writes ten questions by keys alone, saves, and the file opens
@@ -1376,7 +1385,7 @@ void TestEditor::classEntryFromTheMenu()
     Editor ed;
     QVERIFY(ed.window.openPath(q));
     {
-        Dialogs dialogs({enter(u"8А"_s), press(u"OK"_s)});
+        Dialogs dialogs({makeEntry(u"8А"_s), press(u"OK"_s)});
         fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
         QVERIFY(dialogs.allAnswered());
         QVERIFY2(dialogs.said.value(0).startsWith(u"Ярлык «Итоговый тест — 8А» записан"_s),
@@ -1390,10 +1399,24 @@ void TestEditor::classEntryFromTheMenu()
 
     // A class name the menu cannot hold is refused with the tool's reason.
     {
-        Dialogs dialogs({enter(QString()), press(u"OK"_s)});
+        Dialogs dialogs({makeEntry(QString()), press(u"OK"_s)});
         fileAction(&ed.window, u"Ярлык класса в меню…"_s)->trigger();
         QVERIFY(dialogs.allAnswered());
         QVERIFY2(dialogs.said.value(0).startsWith(u"Название класса пусто"_s), qPrintable(dialogs.said.value(0)));
+    }
+
+    // Return in the list closes it and removes nothing.
+    {
+        Dialogs dialogs({[](QWidget *w) {
+            QTest::keyClick(w->findChild<QListWidget *>(u"classEntries"_s), Qt::Key_Return);
+            const bool closed = !w->isVisible();
+            if (!closed)
+                static_cast<QDialog *>(w)->reject();
+            QVERIFY(closed);
+        }});
+        fileAction(&ed.window, u"Ярлыки классов…"_s)->trigger();
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(classentry::classEntries().size(), 1);
     }
 
     QStringList listed;
@@ -1416,6 +1439,108 @@ void TestEditor::classEntryFromTheMenu()
     QVERIFY2(result.contains(u"Итоговый тест — 8А"_s), qPrintable(result));
     QVERIFY(classentry::classEntries().isEmpty());
     QVERIFY(!QFileInfo::exists(made[0].path));
+}
+
+// Who will see the entry: this account alone, or every account where this
+// one may make entries for all; where it may not, the choice is there,
+// closed, with the reason beside it.
+void TestEditor::classEntryChoices_data()
+{
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("may make entries for all") << QString();
+    QTest::newRow("may not") << u"ярлык для всех учётных записей делают только участники группы itogtest и root"_s;
+}
+
+void TestEditor::classEntryChoices()
+{
+    QFETCH(QString, refusal);
+    editor::ClassEntryDialog dialog(u"/школа/9Б"_s, u"q.txt — 9Б"_s, refusal);
+    dialog.show();
+    auto *className = dialog.findChild<QLineEdit *>(u"className"_s);
+    auto *onlyMe = dialog.findChild<QRadioButton *>(u"onlyMe"_s);
+    auto *allUsers = dialog.findChild<QRadioButton *>(u"allUsers"_s);
+    auto *audience = dialog.findChild<QLabel *>(u"audience"_s);
+    QVERIFY(className && onlyMe && allUsers && audience);
+    QCOMPARE(className->text(), u"9Б"_s);
+    QCOMPARE(onlyMe->text().remove(u'&'), u"только мне"_s);
+    QCOMPARE(allUsers->text().remove(u'&'), u"всем ученикам этого компьютера"_s);
+    QVERIFY(onlyMe->isChecked());
+    QVERIFY(!dialog.forAllUsers());
+    QVERIFY2(audience->text().contains(u"только у"_s) && audience->text().contains(u"«Итоговый тест — 9Б»"_s),
+             qPrintable(audience->text()));
+    QCOMPARE(allUsers->isEnabled(), refusal.isEmpty());
+    auto *why = dialog.findChild<QLabel *>(u"allUsersRefusal"_s);
+    QCOMPARE(why != nullptr, !refusal.isEmpty());
+    if (why)
+        QVERIFY2(why->text().contains(refusal), qPrintable(why->text()));
+
+    className->setText(u"  9В "_s);
+    allUsers->click();
+    QCOMPARE(dialog.forAllUsers(), refusal.isEmpty());
+    QCOMPARE(dialog.className(), u"9В"_s);
+    if (refusal.isEmpty())
+        QVERIFY2(audience->text().contains(u"у всех учётных записей этого компьютера"_s)
+                     && audience->text().contains(u"«Итоговый тест — 9В»"_s),
+                 qPrintable(audience->text()));
+    else
+        QVERIFY2(audience->text().contains(u"только у"_s), qPrintable(audience->text()));
+}
+
+// Save As onto another class's q.txt: the question names its folder, since
+// every class's file has the same name, and Return keeps that file. A new
+// test is first offered the documents folder.
+void TestEditor::saveAsOverAnotherClassFile()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString documents = base.filePath(u"Документы"_s);
+    QVERIFY(QDir().mkpath(documents));
+    const QString dirs = qEnvironmentVariable("XDG_CONFIG_HOME") + u"/user-dirs.dirs"_s;
+    QVERIFY(QDir().mkpath(QFileInfo(dirs).path()));
+    {
+        QFile f(dirs);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("XDG_DOCUMENTS_DIR=\"" + QFile::encodeName(documents) + "\"\n");
+    }
+    const auto noDirs = qScopeGuard([&] { QFile::remove(dirs); });
+    const QString other = base.filePath(u"9Б/q.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(other).path()));
+    const QByteArray theirs = fixture::file(fixture::numbered(u"ГГГГГГГГГГ"_s));
+    {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(theirs);
+    }
+
+    Editor ed;
+    ed.window.document().replaceAll(editor::fromRecords(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s))).set,
+                                    u"test"_s);
+    QString offered;
+    const auto chooseOther = [&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY2(dialog, "a file dialog was expected");
+        offered = dialog->directory().absolutePath();
+        dialog->selectFile(other);
+        static_cast<QDialog *>(dialog)->accept();
+    };
+    {
+        Dialogs dialogs({chooseOther, [](QWidget *w) {
+                             QTest::keyClick(w, Qt::Key_Return);
+                         }});
+        ed.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(dialogs.allAnswered());
+        QCOMPARE(offered, QDir(documents).absolutePath());
+        QCOMPARE(dialogs.said.size(), 1);
+        QVERIFY2(dialogs.said[0].startsWith(u"В папке «%1» уже есть файл «q.txt». Заменить его?"_s.arg(
+                     QDir::toNativeSeparators(QFileInfo(other).absolutePath()))),
+                 qPrintable(dialogs.said[0]));
+        QCOMPARE(readFile(other), theirs);
+        QVERIFY(ed.window.filePath().isEmpty());
+    }
+    Dialogs dialogs({chooseOther, press(u"Заменить"_s)});
+    ed.key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(dialogs.allAnswered());
+    QCOMPARE(readFile(other), fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
 }
 
 QTEST_MAIN(TestEditor)

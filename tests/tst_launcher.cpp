@@ -193,7 +193,7 @@ private Q_SLOTS:
                                         << u"неизвестный ключ «--all»"_s;
         if (::geteuid() != 0)
             QTest::newRow("all users, not root") << QStringList{u"--all-users"_s, u"@"_s, u"9А"_s} << good << 2
-                                                 << u"только от имени root"_s;
+                                                 << u"ярлык для всех учётных записей дела"_s;
     }
 
     void refusals()

@@ -327,13 +327,16 @@ private Q_SLOTS:
         QTest::newRow("marked space counts") << with(lineOf(3, 4), u"Г) ␣"_s + QString(u'ж').repeated(50))
                                              << lineOf(3, 4) << u"51 символ, а в поле 50"_s;
         QTest::newRow("not in code page") << with(lineOf(4, 2), u"Б) x² = 4"_s)
-                                          << lineOf(4, 2) << u"«²» (U+00B2) в позиции 5 — такого символа нет в кодовой странице 1251; замените «²» (U+00B2) на «^2»"_s;
+                                          << lineOf(4, 2) << u"вариант «Б»: знак ² тест показать не может — напишите ^2 (позиция 5)"_s;
         QTest::newRow("not in code page, each its own advice")
             << with(lineOf(4, 2), u"Б) a − b ≤ √c ☃"_s) << lineOf(4, 2)
-            << u"замените «−» (U+2212) на «-», «≤» (U+2264) на «<=», «√» (U+221A) на «корень из », а остальное обычными "
-               u"буквами, цифрами или знаками"_s;
+            << u"знаки −, ≤, √, ☃ тест показать не может — напишите - вместо −, <= вместо ≤, «корень из » вместо √, "
+               u"а остальное замените обычными буквами, цифрами или знаками (позиции 6, 10, 12, 15)"_s;
         QTest::newRow("outside the plane") << with(lineOf(4, 0), u"Вопрос: 😀 и √?"_s)
-                                           << lineOf(4, 0) << u"«😀» (U+1F600) в позиции 9, «√» (U+221A) в позиции 13"_s;
+                                           << lineOf(4, 0)
+                                           << u"текст вопроса: знаки 😀, √ тест показать не может — напишите «корень из » "
+                                              u"вместо √, а остальное замените обычными буквами, цифрами или знаками "
+                                              u"(позиции 9, 13)"_s;
         QTest::newRow("raw tab inside") << with(lineOf(5, 3), u"В) a\tb"_s)
                                         << lineOf(5, 3) << u"знак табуляции в позиции 5"_s;
         QTest::newRow("empty variant") << with(lineOf(5, 4), u"Г)   "_s)
@@ -735,6 +738,38 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), problems.size());
         for (qsizetype i = 0; i < lines.size(); ++i)
             QVERIFY2(lines.at(i).contains(problems.at(i)), qPrintable(lines.at(i)));
+    }
+
+    // check's first line says what the file is where it is plainly no q.txt
+    // of ten questions; a well-formed one starts with its verdict.
+    void checkSaysWhatTheFileIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("first");  // the start of stdout's first line, after "f.txt: "
+        const QStringList text = numberedLines(u"АБВГАБВГАБ"_s);
+        QTest::newRow("well formed") << tenNumbered() << u"в порядке — 10 вопросов"_s;
+        QTest::newRow("text form in UTF-8") << utf8(text)
+                                            << u"это текст вопросов: соберите его командой "
+                                               u"itogtest-qfile build f.txt -o q.txt"_s;
+        QTest::newRow("text form in code page 1251") << cp1251(text, "\r\n") << u"это текст вопросов: соберите"_s;
+        QTest::newRow("q.txt saved again in UTF-8")
+            << platform::cp1251::decode(tenNumbered()).toUtf8()
+            << u"похоже, файл сохранён в UTF-8, а тест читает q.txt в кодировке Windows-1251"_s;
+        QTest::newRow("six questions") << tenNumbered().left(6 * 456) << u"в файле 6 вопросов из 10"_s;
+        QTest::newRow("one question and a part") << tenNumbered().left(456 + 100)
+                                                 << u"в файле 1 вопрос из 10 и начало ещё одного"_s;
+        QTest::newRow("empty") << QByteArray() << u"1 проблема:"_s;
+    }
+
+    void checkSaysWhatTheFileIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        writeFile(dir.filePath(u"f.txt"_s), bytes);
+        const Run run = runQfile({u"check"_s, u"f.txt"_s}, dir.path());
+        QVERIFY2(run.out.section(u'\n', 0, 0).startsWith(u"f.txt: "_s + first), qPrintable(run.out + run.err));
     }
 
     void binaryCommandsAndStatuses_data()

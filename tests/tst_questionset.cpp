@@ -114,26 +114,25 @@ void TestQuestionSet::fieldLimits_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("said");
 
-    QTest::newRow("variant, short") << 1 << u"Дунай"_s << u"осталось 45 байт из 50"_s;
-    QTest::newRow("variant, full") << 2 << QString(50, u'ж') << u"осталось 0 байт из 50"_s;
+    QTest::newRow("variant, short") << 1 << u"Дунай"_s << u"осталось 45 знаков из 50"_s;
+    QTest::newRow("variant, full") << 2 << QString(50, u'ж') << u"осталось 0 знаков из 50"_s;
     QTest::newRow("variant, one over") << 3 << QString(51, u'ж')
-                                       << u"на 1 байт длиннее поля (51 из 50)"_s;
+                                       << u"на 1 знак длиннее поля (51 из 50)"_s;
     QTest::newRow("question, ёЁ№«»—… are one byte each")
-        << 0 << u"ёЁ№«»—…"_s << u"осталось 248 байт из 255"_s;
+        << 0 << u"ёЁ№«»—…"_s << u"осталось 248 знаков из 255"_s;
     QTest::newRow("question, three over") << 0 << QString(258, u'a')
-                                          << u"на 3 байта длиннее поля (258 из 255)"_s;
+                                          << u"на 3 знака длиннее поля (258 из 255)"_s;
     QTest::newRow("square named once")
         << 1 << u"x² + y²"_s
-        << u"символа «²» (U+00B2) нет в кодовой странице 1251: замените «²» (U+00B2) на «^2»; "
-           u"осталось 43 байта из 50"_s;
+        << u"Знак ² тест показать не может — напишите ^2; осталось 43 знака из 50"_s;
     QTest::newRow("two foreign, emoji counts once")
         << 4 << u"√ 😀"_s
-        << u"символов «√» (U+221A), «😀» (U+1F600) нет в кодовой странице 1251: замените «√» (U+221A) "
-           u"на «корень из », а остальное обычными буквами, цифрами или знаками; осталось 47 байт из 50"_s;
+        << u"Знаки √, 😀 тест показать не может — напишите «корень из » вместо √, а остальное замените обычными "
+           u"буквами, цифрами или знаками; осталось 47 знаков из 50"_s;
     QTest::newRow("undefined byte of a damaged file")
         << 1 << u"Ка\u0098"_s
-        << u"символа (U+0098) нет в кодовой странице 1251: замените его обычными буквами, цифрами или "
-           u"знаками; осталось 47 байт из 50"_s;
+        << u"Невидимый знак тест показать не может — замените его обычными буквами, цифрами или знаками; "
+           u"осталось 47 знаков из 50"_s;
 }
 
 void TestQuestionSet::fieldLimits()
@@ -199,8 +198,8 @@ void TestQuestionSet::refusesWhatCannotBeWritten()
     const editor::Encoded out = editor::encode(set);
     QVERIFY(out.bytes.isEmpty());
     QCOMPARE(out.problems,
-             (QStringList{u"вопрос 3, вариант «В»: символа «π» (U+03C0) нет в кодовой странице 1251: "
-                          u"замените «π» (U+03C0) на «пи»; осталось 49 байт из 50"_s}));
+             (QStringList{u"вопрос 3, вариант «В»: знак π тест показать не может — напишите пи; "
+                          u"осталось 49 знаков из 50"_s}));
     // Ж is a code page letter: it is written, and only missing() objects to it.
     QCOMPARE(editor::missing(set), QStringList{u"вопрос 7: нет правильного ответа"_s});
 }

@@ -224,7 +224,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("owner");  // of q.txt before, "uid:gid"; empty for the writer's own
         QTest::addColumn<int>("mode");       // of q.txt before
         QTest::addColumn<QString>("after");  // ownership afterwards; empty when as before
-        const QString rootsNew = u"0:0 0644\n# owner: 0\n# group: 0\nuser::rw-\ngroup::r--\nother::r--\n\n"_s;
+        // Root's new file is read by no more accounts than the old one was,
+        // and written by root alone.
+        const QString rootsNew = u"0:0 0640\n# owner: 0\n# group: 0\nuser::rw-\ngroup::r--\nother::---\n\n"_s;
+        const QString rootsNewReadable = u"0:0 0644\n# owner: 0\n# group: 0\nuser::rw-\ngroup::r--\nother::r--\n\n"_s;
         QTest::newRow("root writes") << false << false << u"0:5678"_s << 0640 << QString();
         QTest::newRow("the owner writes") << true << false << QString() << 0640 << QString();
         QTest::newRow("root writes through a link") << false << true << u"0:5678"_s << 0640 << QString();
@@ -234,6 +237,8 @@ private Q_SLOTS:
         QTest::newRow("root writes another account's file") << false << false << u"1234:5678"_s << 0640 << rootsNew;
         QTest::newRow("root writes another account's file through a link")
             << false << true << u"1234:5678"_s << 0640 << rootsNew;
+        QTest::newRow("root writes another account's file all may write")
+            << false << false << u"1234:5678"_s << 0666 << rootsNewReadable;
     }
 
     void buildKeepsOwnerGroupModeAndAcl()

@@ -9,12 +9,16 @@
 #include "platform/system/commandline.h"
 #include "platform/system/menushortcut.h"
 #include "platform/system/safefile.h"
+#include "platform/text/codepage.h"
 #include "authoring/fitcheck.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +109,10 @@ const QString kCheckHelp =
     u"нет байта 0x98, у которого в кодовой странице 1251 нет символа. Каждая проблема\n"
     u"выводится с номером вопроса и полем, для короткого файла — и то, что покажет тест:\n"
     u"недостающие байты он читает как пробелы.\n"
+    u"\n"
+    u"Если файл явно не q.txt из десяти вопросов, первая строка говорит, что это:\n"
+    u"текст вопросов («это текст вопросов: соберите его командой …»), файл в UTF-8\n"
+    u"(«похоже, файл сохранён в UTF-8») или короткий файл («в файле 6 вопросов из 10»).\n"
     u"\n"
     u"Кроме того, для каждого текста с управляющим символом (перевод строки, табуляция)\n"
     u"и для каждого текста, который окно теста показывает не целиком, выводится\n"
@@ -282,6 +290,39 @@ void listWarnings(QByteArrayView bytes, void (*print)(const QString &))
     }
 }
 
+// Whether line (e.g. "Вопрос:") starts a line of text.
+bool startsALine(const QString &text, const QString &line)
+{
+    return text.startsWith(line) || text.contains(u'\n' + line);
+}
+
+// What the file is, in one line, where it is plainly not a q.txt of ten
+// questions: the text of the questions, a file saved in UTF-8, a short file.
+// Empty for anything else.
+QString whatItIs(const QString &path, const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString asUtf8 = decoder(bytes);
+    const bool utf8 = !decoder.hasError();
+    for (const QString &text : {utf8 ? asUtf8 : QString(), platform::cp1251::decode(bytes)}) {
+        if (startsALine(text, u"Вопрос:"_s) && startsALine(text, u"Ответ:"_s))
+            return u"%1: это текст вопросов: соберите его командой itogtest-qfile build %1 -o q.txt"_s
+                .arg(shown(path));
+    }
+    const bool cyrillic = std::any_of(asUtf8.cbegin(), asUtf8.cend(),
+                                      [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; });
+    if (utf8 && cyrillic)
+        return u"%1: похоже, файл сохранён в UTF-8, а тест читает q.txt в кодировке Windows-1251 и покажет "
+               u"вместо русских букв другие знаки; соберите q.txt командой itogtest-qfile build"_s.arg(shown(path));
+    const qsizetype whole = bytes.size() / VoprosRec::kLength;
+    if (!bytes.isEmpty() && whole < 10)
+        return u"%1: в файле %2 %3 из 10%4"_s.arg(
+            shown(path), QString::number(whole),
+            questions::wording::plural(whole, u"вопрос"_s, u"вопроса"_s, u"вопросов"_s),
+            bytes.size() % VoprosRec::kLength ? u" и начало ещё одного"_s : QString());
+    return {};
+}
+
 int runCheck(const QStringList &args)
 {
     QString path;
@@ -291,6 +332,8 @@ int runCheck(const QStringList &args)
     QByteArray bytes;
     if (!readFile(path, qtxt::kMaxBytes, bytes))
         return kFailure;
+    if (const QString what = whatItIs(path, bytes); !what.isEmpty())
+        out(what + u'\n');
     const QList<questions::Finding> findings = questions::check(bytes);
     if (findings.isEmpty())
         out(u"%1: в порядке — %2 вопросов, %3 байт.\n"_s.arg(shown(path), QString::number(qtxt::kQuestions),
@@ -324,7 +367,7 @@ int runLauncher(const QStringList &args)
     const QString folder = QDir::cleanPath(QFileInfo(given.at(0)).absoluteFilePath());
     const QString className = given.at(1).trimmed();
     if (allUsers && !platform::mayMakeShortcutsForAllUsers()) {
-        err(u"itogtest-qfile: --all-users — "_s + platform::menuShortcutHelp(platform::ShortcutHelp::AllUsersRights));
+        err(u"itogtest-qfile: --all-users: "_s + platform::allUsersRefusal() + u".\n"_s);
         return kFailure;
     }
     const classentry::Result result = remove ? classentry::removeClassEntry(folder, className, allUsers)

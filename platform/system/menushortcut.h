@@ -22,6 +22,7 @@ struct MenuShortcut
     QString workingFolder;  // the folder it starts in
     QString icon;           // an icon theme name
     QStringList categories;
+    QString path;           // the file it was read back from; empty before it is written
 };
 
 // Why text cannot be a name, comment or folder of an item (a line break or
@@ -30,19 +31,21 @@ QString shortcutTextRefusal(const QString &text);
 // Why program cannot be what an item starts; empty when it can.
 QString shortcutProgramRefusal(const QString &program);
 
-// Where the items live: this account's own folder, or the machine's for everyone.
+// Where the items live: this account's own folder, or the machine's for
+// everyone that this process writes (the administrator's own folder, or the
+// one the group of teachers may write).
 QString menuShortcutFolder(bool allUsers);
 QString menuShortcutPath(const QString &id, bool allUsers);
-// Whether this process may make items for every account.
+// Why this process may not make items for every account, and what to do, in
+// Russian; empty when it may.
+QString allUsersRefusal();
 bool mayMakeShortcutsForAllUsers();
-// Who that is, for messages: "root", "администратор".
-QString allUsersAccount();
 
 // Parts of a command's help, in Russian, each ending in a line break: where
 // this account's items go and who may make them ("Ярлык пишется в …", which
-// follows a sentence on its line), the --all-users option's lines, an example
-// command line, and how to run with the rights --all-users needs.
-enum class ShortcutHelp { Where, AllUsersOption, Example, AllUsersRights };
+// follows a sentence on its line), the --all-users option's lines, and an
+// example command line.
+enum class ShortcutHelp { Where, AllUsersOption, Example };
 QString menuShortcutHelp(ShortcutHelp part);
 
 // The bytes of the item's file.
@@ -60,8 +63,10 @@ struct ShortcutChange
 // An item for all accounts is readable by every account.
 ShortcutChange writeMenuShortcut(const MenuShortcut &shortcut, bool allUsers);
 // Takes the item of id away; ok, with replaced false, when there was none.
+// For every account: wherever this process may, else it says whose it is.
 ShortcutChange removeMenuShortcut(const QString &id, bool allUsers);
-// The items whose id starts with idPrefix, as read back from their files.
+// The items whose id starts with idPrefix, as read back from their files; for
+// every account, those of all the machine's folders.
 QList<MenuShortcut> menuShortcuts(const QString &idPrefix, bool allUsers);
 // The item in the file at path, as read back; an empty id when it is none.
 MenuShortcut menuShortcutAt(const QString &path);

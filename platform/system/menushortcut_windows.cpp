@@ -141,6 +141,7 @@ MenuShortcut load(const QString &path)
         }
     }
     s.localName = nameOfFile(QFileInfo(path).fileName());
+    s.path = path;
     return s;
 }
 
@@ -182,25 +183,42 @@ QString menuShortcutPath(const QString &id, bool allUsers)
     return found.isEmpty() ? folder + u'/' + id + u".lnk"_s : found;
 }
 
-bool mayMakeShortcutsForAllUsers()
+namespace {
+
+// Whether this account may write the common Start menu: a probe file made
+// there and deleted on closing. An administrator's process without
+// elevation is refused by the folder's rights like anyone's.
+bool mayWriteCommonMenu()
 {
-    // Without elevation the administrators' group is in the token only to
-    // deny, and the membership check says no.
-    SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
-    PSID administrators = nullptr;
-    if (!::AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
-                                    &administrators))
+    const ComScope com;
+    const QString programs = knownFolder(true);
+    if (programs.isEmpty())
         return false;
-    BOOL member = FALSE;
-    if (!::CheckTokenMembership(nullptr, administrators, &member))
-        member = FALSE;
-    ::FreeSid(administrators);
-    return member != FALSE;
+    const QString items = programs + u'/' + kMenuFolder;
+    const QString folder = QFileInfo(items).isDir() ? items : programs;
+    const std::wstring probe =
+        native(folder + u"/~itogtest-probe-"_s + QString::number(::GetCurrentProcessId()) + u".tmp"_s);
+    const HANDLE h = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(h);
+    return true;
 }
 
-QString allUsersAccount()
+}  // namespace
+
+QString allUsersRefusal()
 {
-    return u"администратор"_s;
+    if (mayWriteCommonMenu())
+        return {};
+    return u"в общее меню «Пуск» эта учётная запись писать не может: запустите командную строку от имени "
+           u"администратора или попросите администратора сделать ярлык"_s;
+}
+
+bool mayMakeShortcutsForAllUsers()
+{
+    return allUsersRefusal().isEmpty();
 }
 
 QString menuShortcutHelp(ShortcutHelp part)
@@ -212,12 +230,11 @@ QString menuShortcutHelp(ShortcutHelp part)
                u"права администратора не нужны. Повторный запуск для той же папки и того же\n"
                u"класса заменяет ярлык. В названии класса можно всё, кроме управляющих символов.\n"_s;
     case ShortcutHelp::AllUsersOption:
-        return u"  --all-users  ярлык в меню «Пуск» всех учётных записей; только в командной\n"
-               u"               строке, запущенной от имени администратора\n"_s;
+        return u"  --all-users  ярлык в общем меню «Пуск», для всех учётных записей; только\n"
+               u"               для учётной записи, которой можно писать в общее меню\n"
+               u"               (командная строка, запущенная от имени администратора)\n"_s;
     case ShortcutHelp::Example:
         return u"  itogtest-qfile launcher \"C:\\Users\\Учитель\\Документы\\9А\" 9А\n"_s;
-    case ShortcutHelp::AllUsersRights:
-        return u"только в командной строке, запущенной от имени администратора\n"_s;
     }
     return {};
 }

@@ -495,7 +495,11 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     // Another hard link keeps the old bytes, as with any replacing save. Root's
     // file cannot be given a new inode by anyone else, so it is written in place.
     const bool rootsFile = existed && !foreign && old.st_uid != ::geteuid();
-    Outcome outcome = foreign   ? replaceByRename(target, folder, bytes, nullptr, mode, result.reason,
+    // The writer's new file in place of another account's is read by no more
+    // accounts than the old one was (a file server may show the teacher's own
+    // file under its server account), and written by the writer alone.
+    const mode_t foreignMode = (mode & S_IRWXU) | (mode & old.st_mode & (S_IRGRP | S_IXGRP | S_IROTH | S_IXOTH));
+    Outcome outcome = foreign   ? replaceByRename(target, folder, bytes, nullptr, foreignMode, result.reason,
                                                   foreignFileReason(old.st_uid))
                     : rootsFile ? Outcome::InPlace
                                 : replaceByRename(target, folder, bytes, existed ? &old : nullptr, mode, result.reason);

@@ -10,12 +10,21 @@ namespace platform {
 namespace {
 
 std::optional<int> gEndStatus;
+QString gDialogTitle;
 
 std::function<void(const QString &)> &presenter()
 {
     static std::function<void(const QString &)> show = [](const QString &text) {
         // Built by hand so that its one button reads in Russian without Qt's translations.
-        QMessageBox box(QMessageBox::Critical, QString(), text);
+        // The box has the program's name in its title, so the report's own
+        // "itogtest: ", which standard error needs, is left out of it.
+        const QString prefix = QCoreApplication::applicationName() + QStringLiteral(": ");
+        QString shown = text;
+        if (!gDialogTitle.isEmpty() && shown.startsWith(prefix) && shown.size() > prefix.size()) {
+            shown.remove(0, prefix.size());
+            shown[0] = shown[0].toUpper();
+        }
+        QMessageBox box(QMessageBox::Critical, gDialogTitle, shown);
         box.addButton(QStringLiteral("ОК"), QMessageBox::AcceptRole);
         box.exec();
     };
@@ -62,6 +71,11 @@ void onClick(QAbstractButton *button, std::function<void()> handler)
 std::optional<int> endStatus()
 {
     return gEndStatus;
+}
+
+void setDialogTitle(const QString &title)
+{
+    gDialogTitle = title;
 }
 
 void setDialogPresenter(std::function<void(const QString &)> show)

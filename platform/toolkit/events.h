@@ -20,6 +20,10 @@ void onClick(QAbstractButton *button, std::function<void()> handler);
 // The status the program was ended with, once it has been; main returns it.
 std::optional<int> endStatus();
 
+// The title of the message box a report is shown in: the program's name as
+// its user knows it. Without one the box is titled as the system pleases.
+void setDialogTitle(const QString &title);
+
 // Where a report that asks for a dialog is shown; tests replace the message box.
 void setDialogPresenter(std::function<void(const QString &)> presenter);
 
