@@ -27,7 +27,7 @@ RequestExecutionLevel highest
 !define KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\itogtest"
 
 ; The pages put the name after «Установка», «мастера установки» and the like:
-; the genitive; the few sentences that want another case are our own below.
+; the genitive.
 Name "программы «${NAME}»"
 OutFile "${OUTFILE}"
 ; No InstallDir: $INSTDIR is empty in .onInit unless /D= gave a folder, which
@@ -42,20 +42,23 @@ Var Admin
 !define MUI_ABORTWARNING
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Each page's settings just before it; the few sentences that would put the
+; name in another case than the genitive are our own.
 !define MUI_LICENSEPAGE_TEXT_TOP "Условия лицензии — на русском языке и в оригинале на английском."
+!insertmacro MUI_PAGE_LICENSE "${DIST}\LICENSE.txt"
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Программа «${NAME}» будет установлена в эту папку. Папка должна быть новой, пустой или той, куда программа уже установлена; файлы в ней, кроме файлов программы, не меняются. Чтобы выбрать другую папку, нажмите кнопку «Обзор»."
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "Программа «${NAME}» установлена"
+!define MUI_FINISHPAGE_TEXT "Вопросы теста — в файле «$Questions\q.txt».$\r$\n$\r$\nНажмите кнопку «Готово», чтобы закрыть мастер."
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить тест"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartQuiz
 !define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\teacher-guide.html"
 !define MUI_FINISHPAGE_SHOWREADME_TEXT "Открыть руководство учителя"
-!define MUI_FINISHPAGE_TEXT "Программа «${NAME}» установлена.$\r$\n$\r$\nВопросы теста — в файле «$Questions\q.txt».$\r$\n$\r$\nНажмите кнопку «Готово», чтобы закрыть мастер."
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Программа «${NAME}» будет удалена из папки ниже. Файл вопросов q.txt и файлы, которые программа не устанавливала, останутся на месте."
-!insertmacro MUI_PAGE_LICENSE "${DIST}\LICENSE.txt"
-!insertmacro MUI_PAGE_DIRECTORY
-!insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Программа «${NAME}» будет удалена из папки ниже. Файл вопросов q.txt и файлы, которые программа не устанавливала, останутся на месте."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Russian"

@@ -18,6 +18,7 @@ import time
 
 WINE = "/usr/lib/wine/wine64"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\itogtest"
+WIZARD = "Установка программы «Итоговый тест»"
 MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Итоговый тест"
 
 
@@ -131,6 +132,63 @@ def install_beside_teachers_files(env, setup, sample):
     shutil.rmtree(folder)
 
 
+def quiz_folders(env):
+    """The current folders of this prefix's running itogtest.exe processes."""
+    folders = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                command = f.read()
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                environ = f.read().split(b"\0")
+            if b"itogtest.exe" in command and ("WINEPREFIX=" + env["WINEPREFIX"]).encode() in environ:
+                folders.append(os.readlink("/proc/%s/cwd" % pid))
+        except OSError:
+            continue
+    return folders
+
+
+def finish_page_starts_quiz(env, setup, questions):
+    """The wizard as a teacher goes through it: «Принимаю», «Установить», then
+    «Готово» with «Запустить тест» ticked (the guide's box cleared) starts the
+    quiz in the folder of the questions in use, not in the program's."""
+    wizard = subprocess.Popen([WINE, setup], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = None
+        deadline = time.monotonic() + 60
+        while not window and time.monotonic() < deadline:
+            window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Установка программы"],
+                                    capture_output=True, text=True).stdout.split()
+            time.sleep(0.3)
+        if not window:
+            fail("no window «%s»" % WIZARD)
+        for _ in range(2):
+            time.sleep(1.5)
+            subprocess.run(["xdotool", "windowactivate", "--sync", window[-1], "key", "Return"], check=True)
+        deadline = time.monotonic() + 120
+        while not registered(env):
+            if time.monotonic() > deadline:
+                fail("the wizard installed nothing in 120 s")
+            time.sleep(0.5)
+        time.sleep(2)
+        subprocess.run(["xdotool", "windowactivate", "--sync", window[-1], "key", "Tab", "key", "space",
+                        "key", "Return"], check=True)
+        wizard.wait(60)
+        deadline = time.monotonic() + 60
+        while not quiz_folders(env) and time.monotonic() < deadline:
+            time.sleep(0.3)
+        folders = quiz_folders(env)
+    finally:
+        if wizard.poll() is None:
+            wizard.kill()
+        subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
+        subprocess.run(["wineserver", "-w"], env=env)
+    want = os.path.realpath(os.path.dirname(questions))
+    if folders != [want]:
+        fail("«Запустить тест» started the quiz in %s, want %s" % (folders, want))
+    print("wine installer: the wizard's «Запустить тест» started the quiz in C:\\ProgramData\\itogtest", flush=True)
+
+
 def main():
     root, out = sys.argv[1], sys.argv[2]
     env = dict(os.environ)
@@ -201,6 +259,9 @@ def main():
             fail("the uninstall took the teacher's q.txt")
     print("wine installer: /S uninstall removed the program, its shortcuts and its entry, and kept q.txt and "
           "the teacher's files in the program's folder", flush=True)
+
+    finish_page_starts_quiz(env, setup, questions)
+    wine(env, os.path.join(program_dir, "uninstall.exe"), "/S")
 
     install_beside_teachers_files(env, setup, sample)
 
