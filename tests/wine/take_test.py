@@ -359,6 +359,31 @@ def check_help_and_manifest(dist, env):
           flush=True)
 
 
+def long_folder_shortcut(dist, env):
+    """A class's folder deep in the documents, its path longer than MAX_PATH:
+    the shortcut made for it starts the quiz there."""
+    tool = os.path.join(dist, "itogtest-qfile.exe")
+    folder = "C:\\users\\Учитель\\Документы"
+    while len(folder) < 290:
+        folder += "\\Итоговый тест по географии"
+    unix_folder = os.path.join(env["WINEPREFIX"], "drive_c", *folder[3:].split("\\"))
+    os.makedirs(unix_folder, exist_ok=True)
+    shutil.copy(os.path.join(dist, "q.txt"), unix_folder)
+    made = subprocess.run([WINE, tool, "launcher", folder, "9Д"], env=env, capture_output=True)
+    if made.returncode != 0:
+        fail("launcher for a folder of %d characters: status %d, %r"
+             % (len(folder), made.returncode, made.stdout.decode("utf-8", "replace")))
+    link = ("C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Итоговый тест"
+            "\\Итоговый тест — 9Д.lnk" % os.environ.get("USER", "root"))
+    subprocess.Popen([WINE, "start", link], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_window("Регистрация")
+    subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=env)
+    subprocess.run([WINE, tool, "launcher", "--remove", folder, "9Д"], env=env, capture_output=True, check=True)
+    print("wine take_test: the shortcut of a folder of %d characters started the quiz there" % len(folder),
+          flush=True)
+
+
 def check_console(dist, workdir, env):
     """In a console set to code page 866, as a Russian Windows has it, the
     tool's Russian reaches the screen whole: it writes the console UTF-16,
@@ -388,6 +413,7 @@ def main():
     check_help_and_manifest(dist, env)
     check_console(dist, workdir, env)
     class_shortcut(dist, workdir, env)
+    long_folder_shortcut(dist, env)
     take_test(root, dist, shots, stripref, workdir, env)
     editor_shot(dist, shots, workdir, env)
     print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
