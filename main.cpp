@@ -17,13 +17,15 @@ const QString kHelp =
     u"  itogtest --version  показать версию\n"
     u"\n"
     u"Вопросы тест читает из файла q.txt в текущей папке; ярлык «Итоговый тест»\n"
-    u"в меню запускает его в папке вопросов (после установки пакета — /etc/itogtest).\n"
-    u"Файл q.txt собирает и проверяет программа itogtest-qfile.\n"_s;
+    u"в меню запускает его в папке вопросов.\n"_s
+    + platform::installedQuestionsHelp()
+    + u"Файл q.txt собирает и проверяет программа itogtest-qfile.\n"_s;
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
+    platform::limitLibraryFolders();
     // Answered before any window or file is touched, so it works without a display.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest"_s, kHelp))
         return *status;

@@ -34,6 +34,7 @@ const QString kHelp =
 
 int main(int argc, char *argv[])
 {
+    platform::limitLibraryFolders();
     // Answered before any window or file is touched, so it works without a display.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-editor"_s, kHelp))
         return *status;

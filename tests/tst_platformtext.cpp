@@ -16,6 +16,12 @@ private Q_SLOTS:
     void codePageAgreesWithQt()
     {
         QStringDecoder qt("windows-1251", QStringDecoder::Flag::Stateless);
+#ifdef Q_OS_WIN
+        // Qt for Windows, built without ICU, decodes the Unicode forms and
+        // Latin-1 only: nothing to install, so nothing to compare with there.
+        if (!qt.isValid())
+            QSKIP("Qt for Windows has no windows-1251 decoder without ICU");
+#endif
         ITOG_MUST_HAVE(qt.isValid(), "a windows-1251 decoder in Qt (Debian's Qt has it through ICU)");
         int compared = 0;
         for (int b = 0; b < 256; ++b) {

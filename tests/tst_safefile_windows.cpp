@@ -1,7 +1,11 @@
 // The Windows side of the safe file: what is opened is asked what it is, so a
-// folder, a device or a pipe is refused at once and never read.
+// folder, a device or a pipe is refused at once and never read; a write
+// either replaces the file whole or keeps it, and where Windows has already
+// removed the old file the new text is never lost.
 
+#include "platform/system/commandline.h"
 #include "platform/system/safefile.h"
+#include "platform/system/safefile_windows_p.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -23,6 +27,11 @@ private slots:
     void refusesFileAnotherProgramWrites();
     void writesAndReplacesWholeFiles();
     void writeIntoMissingFolderNamesIt();
+    void refusesReadOnlyFile();
+    void replaceFailures_data();
+    void replaceFailures();
+    void writesAndReadsPathLongerThanMaxPath();
+    void librariesLoadOnlyFromSystemAndProgram();
 
 private:
     QTemporaryDir dir_;
@@ -131,6 +140,166 @@ void TestSafeFileWindows::writeIntoMissingFolderNamesIt()
     const platform::FileWrite written = platform::writeWholeFile(folder + u"/q.txt"_s, "x");
     QVERIFY(!written.ok);
     QCOMPARE(written.reason, u"нет папки «"_s + QDir::toNativeSeparators(folder) + u"»"_s);
+}
+
+void TestSafeFileWindows::refusesReadOnlyFile()
+{
+    const QString path = dir_.filePath(u"только чтение/q.txt"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write("old"), 3);
+    }
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    QVERIFY(::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_READONLY));
+    const platform::FileWrite written = platform::writeWholeFile(path, "new");
+    ::SetFileAttributesW(native.c_str(), FILE_ATTRIBUTE_NORMAL);
+    QVERIFY(!written.ok);
+    // The file's own attribute, not its folder, which is open to writing.
+    QCOMPARE(written.reason, u"файл только для чтения"_s);
+    QVERIFY(written.oldKept);
+    QCOMPARE(platform::readRegularFile(path, 100).bytes, QByteArray("old"));
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"q.txt"_s});
+}
+
+namespace {
+
+// What the played ReplaceFileW does before it fails with its error.
+enum class Replace { KeepsOld, RemovesOld, RemovesOldAndNameTaken };
+Replace played = Replace::KeepsOld;
+DWORD playedError = 0;
+
+bool playedReplace(const wchar_t *replaced, const wchar_t *)
+{
+    if (played != Replace::KeepsOld)
+        ::DeleteFileW(replaced);
+    // Something in the old file's place that the new one cannot be moved over.
+    if (played == Replace::RemovesOldAndNameTaken)
+        ::CreateDirectoryW(replaced, nullptr);
+    ::SetLastError(playedError);
+    return false;
+}
+
+}  // namespace
+
+void TestSafeFileWindows::replaceFailures_data()
+{
+    QTest::addColumn<int>("what");
+    QTest::addColumn<uint>("error");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("oldKept");
+    // What the file's name holds afterwards; "" for the folder in its place.
+    QTest::addColumn<QByteArray>("afterwards");
+    // Whether the new text is left under the temporary name, and named.
+    QTest::addColumn<bool>("newLeftBeside");
+    QTest::newRow("1175 the old file could not be removed")
+        << int(Replace::KeepsOld) << uint(ERROR_UNABLE_TO_REMOVE_REPLACED) << false << true << QByteArray("old") << false;
+    QTest::newRow("1176 old file gone, the new one takes its name")
+        << int(Replace::RemovesOld) << uint(ERROR_UNABLE_TO_MOVE_REPLACEMENT) << true << false << QByteArray("new")
+        << false;
+    QTest::newRow("1176 old file gone and the name taken")
+        << int(Replace::RemovesOldAndNameTaken) << uint(ERROR_UNABLE_TO_MOVE_REPLACEMENT) << false << false
+        << QByteArray() << true;
+    QTest::newRow("1177 old file still under its name")
+        << int(Replace::KeepsOld) << uint(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) << false << true << QByteArray("old")
+        << false;
+    QTest::newRow("1177 old file gone")
+        << int(Replace::RemovesOld) << uint(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) << true << false << QByteArray("new")
+        << false;
+    QTest::newRow("access denied")
+        << int(Replace::KeepsOld) << uint(ERROR_ACCESS_DENIED) << false << true << QByteArray("old") << false;
+}
+
+void TestSafeFileWindows::replaceFailures()
+{
+    QFETCH(int, what);
+    QFETCH(uint, error);
+    QFETCH(bool, ok);
+    QFETCH(bool, oldKept);
+    QFETCH(QByteArray, afterwards);
+    QFETCH(bool, newLeftBeside);
+    const QString folder = dir_.filePath(u"замена/"_s + QString::fromLatin1(QTest::currentDataTag()).left(8));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/q.txt"_s;
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write("old"), 3);
+    }
+    played = Replace(what);
+    playedError = DWORD(error);
+    const platform::detail::ReplaceFileFunction real = platform::detail::replaceFile;
+    platform::detail::replaceFile = playedReplace;
+    const platform::FileWrite written = platform::writeWholeFile(path, "new");
+    platform::detail::replaceFile = real;
+
+    QCOMPARE(written.ok, ok);
+    QCOMPARE(written.oldKept, oldKept);
+    QCOMPARE(written.reason.isEmpty(), ok);
+    if (afterwards.isEmpty())
+        QVERIFY(QFileInfo(path).isDir());
+    else
+        QCOMPARE(platform::readRegularFile(path, 100).bytes, afterwards);
+    const QStringList beside = QDir(folder).entryList({u"~*"_s}, QDir::Files | QDir::Hidden);
+    if (newLeftBeside) {
+        // The only copy of the text, kept and named for the user.
+        QCOMPARE(beside.size(), 1);
+        const QString kept = QDir::toNativeSeparators(folder + u'/' + beside.first());
+        QVERIFY2(written.reason.contains(u"прежнего файла больше нет"_s), qPrintable(written.reason));
+        QVERIFY2(written.reason.contains(kept), qPrintable(written.reason));
+        QCOMPARE(platform::readRegularFile(folder + u'/' + beside.first(), 100).bytes, QByteArray("new"));
+    } else {
+        QCOMPARE(beside, QStringList());
+    }
+}
+
+void TestSafeFileWindows::writesAndReadsPathLongerThanMaxPath()
+{
+    // A class's folder deep in a teacher's documents: 300 characters and more.
+    QString folder = dir_.path();
+    while (folder.size() < 300)
+        folder += u"/Итоговый тест по географии, 9 класс"_s;
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + u"/q.txt"_s;
+    QVERIFY(QDir::toNativeSeparators(path).size() > MAX_PATH);
+    for (const QByteArray &bytes : {QByteArray("first"), QByteArray("second")}) {
+        const platform::FileWrite written = platform::writeWholeFile(QDir::toNativeSeparators(path), bytes);
+        QVERIFY2(written.ok, qPrintable(written.reason));
+        const platform::FileRead read = platform::readRegularFile(QDir::toNativeSeparators(path), 100);
+        QVERIFY2(read.ok, qPrintable(read.reason));
+        QCOMPARE(read.bytes, bytes);
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{u"q.txt"_s});
+}
+
+void TestSafeFileWindows::librariesLoadOnlyFromSystemAndProgram()
+{
+    // A DLL in the current folder, under a name no system folder has: found
+    // there by Windows' default search, and no longer once the program has
+    // limited it.
+    const QString folder = dir_.filePath(u"класс с dll"_s);
+    QVERIFY(QDir().mkpath(folder));
+    wchar_t system[MAX_PATH];
+    QVERIFY(::GetSystemDirectoryW(system, MAX_PATH) > 0);
+    const QString source = QString::fromWCharArray(system) + u"\\version.dll"_s;
+    QVERIFY(QFile::copy(source, folder + u"/itogprobe.dll"_s));
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    const HMODULE found = ::LoadLibraryW(L"itogprobe.dll");
+    if (found)
+        ::FreeLibrary(found);
+    platform::limitLibraryFolders();
+    const HMODULE after = ::LoadLibraryW(L"itogprobe.dll");
+    if (after)
+        ::FreeLibrary(after);
+    QDir::setCurrent(before);
+    QVERIFY2(found, "the probe is not found in the current folder even by the default search");
+    QVERIFY(!after);
+    // Windows' own still load.
+    const HMODULE own = ::LoadLibraryW(L"version.dll");
+    QVERIFY(own);
+    ::FreeLibrary(own);
 }
 
 QTEST_GUILESS_MAIN(TestSafeFileWindows)

@@ -42,11 +42,8 @@ const QString kUsage =
     u"  itogtest-qfile КОМАНДА --help                подробнее о команде\n"
     u"  itogtest-qfile --version                     версия программы\n"
     u"\n"
-    u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"
-    u"Установленный тест читает вопросы из /etc/itogtest/q.txt; образец и его текст —\n"
-    u"в /usr/share/doc/itogtest/examples.\n"
-    u"\n"_s
-    + kExitStatuses;
+    u"Без имени файла dump и check читают q.txt в текущей папке, а build пишет туда же.\n"_s
+    + platform::installedQuestionsHelp() + u"\n"_s + kExitStatuses;
 
 const QString kBuildHelp =
     u"itogtest-qfile build ВОПРОСЫ.txt [-o q.txt]\n"
@@ -392,6 +389,7 @@ int runLauncher(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
+    platform::limitLibraryFolders();
     // Answered before the application object exists, like every program's.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
         return *status;

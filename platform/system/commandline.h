@@ -23,6 +23,16 @@ std::optional<int> answerInfoOption(int argc, const char *const argv[], const QS
 void writeOut(const QString &text);
 void writeErr(const QString &text);
 
+// First thing in main: on Windows, libraries load only from the system's
+// folders and the program's own, never from the current folder (a class's
+// folder, where anyone may leave a DLL beside q.txt) or PATH. Nothing to do
+// on Linux, where the current folder is never searched.
+void limitLibraryFolders();
+
+// Where an installed quiz reads its questions, for the programs' --help: a
+// few lines in Russian, each ending in a line break.
+QString installedQuestionsHelp();
+
 // Before the QApplication of a command-line tool that measures text: the tool
 // must work without a display and give the answer the quiz's windows would.
 // On Linux the offscreen platform, unless one is chosen; Windows' own platform

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,16 @@ void writeOut(const QString &text)
 void writeErr(const QString &text)
 {
     put(stderr, text);
+}
+
+void limitLibraryFolders()
+{
+}
+
+QString installedQuestionsHelp()
+{
+    return u"Установленный тест читает вопросы из /etc/itogtest/q.txt; образец и его текст —\n"
+           u"в /usr/share/doc/itogtest/examples.\n"_s;
 }
 
 void measureWithoutDisplay()

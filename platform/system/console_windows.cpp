@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+using namespace Qt::StringLiterals;
+
 namespace platform {
 
 namespace {
@@ -42,6 +44,22 @@ void writeOut(const QString &text)
 void writeErr(const QString &text)
 {
     put(STD_ERROR_HANDLE, stderr, text);
+}
+
+void limitLibraryFolders()
+{
+    // The program's folder is where its Qt and runtime DLLs are; the system
+    // folders have Windows' own.
+    ::SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Before Windows 8 (without its update KB2533623) the call is missing, but
+    // taking the current folder out of the search still works.
+    ::SetDllDirectoryW(L"");
+}
+
+QString installedQuestionsHelp()
+{
+    return u"Установленный для всех тест читает вопросы из %ProgramData%\\itogtest\\q.txt,\n"
+           u"установленный для одной учётной записи — из Документы\\itogtest\\q.txt.\n"_s;
 }
 
 void measureWithoutDisplay()

@@ -113,6 +113,44 @@ QString nameOfFile(const QString &fileName)
     return name;
 }
 
+// A path as a shortcut may hold it: the shell starts nothing from a shortcut
+// whose program or folder is MAX_PATH characters or longer (Windows' own
+// buffers stop there), so a longer one is given in its short 8.3 form; empty
+// when even that is too long (short names turned off on the disk).
+QString shortcutPath(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() < MAX_PATH)
+        return shown;
+    const QString longForm = shown.startsWith(u"\\\\"_s) ? u"\\\\?\\UNC\\"_s + shown.mid(2) : u"\\\\?\\"_s + shown;
+    std::wstring buffer(32768, L'\0');
+    const DWORD n = ::GetShortPathNameW(native(longForm).c_str(), buffer.data(), DWORD(buffer.size()));
+    if (n == 0 || n >= buffer.size())
+        return {};
+    QString found = QString::fromWCharArray(buffer.data(), int(n));
+    if (found.startsWith(u"\\\\?\\UNC\\"_s))
+        found = u"\\\\"_s + found.mid(8);
+    else if (found.startsWith(u"\\\\?\\"_s))
+        found = found.mid(4);
+    return found.size() < MAX_PATH ? found : QString();
+}
+
+// What shortcutPath made short, long again, as it was given.
+QString givenPath(const QString &held)
+{
+    if (!held.contains(u'~'))
+        return held;
+    const QString longForm = held.startsWith(u"\\\\"_s) ? u"\\\\?\\UNC\\"_s + held.mid(2) : u"\\\\?\\"_s + held;
+    std::wstring buffer(32768, L'\0');
+    const DWORD n = ::GetLongPathNameW(native(longForm).c_str(), buffer.data(), DWORD(buffer.size()));
+    if (n == 0 || n >= buffer.size())
+        return held;
+    const QString found = QString::fromWCharArray(buffer.data(), int(n));
+    if (found.startsWith(u"\\\\?\\UNC\\"_s))
+        return u"\\\\"_s + found.mid(8);
+    return found.startsWith(u"\\\\?\\"_s) ? found.mid(4) : found;
+}
+
 // A shortcut read back from its file; an empty id when it is none of ours.
 MenuShortcut load(const QString &path)
 {
@@ -125,10 +163,10 @@ MenuShortcut load(const QString &path)
         return s;
     wchar_t buffer[MAX_PATH * 4] = {};
     if (SUCCEEDED(link->GetPath(buffer, int(std::size(buffer)), nullptr, SLGP_RAWPATH)))
-        s.program = QDir::fromNativeSeparators(fromWide(buffer));
+        s.program = QDir::fromNativeSeparators(givenPath(fromWide(buffer)));
     buffer[0] = 0;
     if (SUCCEEDED(link->GetWorkingDirectory(buffer, int(std::size(buffer)))))
-        s.workingFolder = QDir::fromNativeSeparators(fromWide(buffer));
+        s.workingFolder = QDir::fromNativeSeparators(givenPath(fromWide(buffer)));
     buffer[0] = 0;
     if (SUCCEEDED(link->GetDescription(buffer, int(std::size(buffer))))) {
         const QString comment = fromWide(buffer);
@@ -267,16 +305,24 @@ ShortcutChange writeMenuShortcut(const MenuShortcut &shortcut, bool allUsers)
             result.path = folder + u'/' + base + u" ("_s + QString::number(n) + u").lnk"_s;
     }
 
+    const QString program = shortcutPath(shortcut.program);
+    const QString workingFolder = shortcutPath(shortcut.workingFolder);
+    if (program.isEmpty() || workingFolder.isEmpty()) {
+        result.reason = u"путь к "_s + (program.isEmpty() ? u"программе"_s : u"папке"_s) + u" длиннее "_s
+                      + QString::number(MAX_PATH - 1)
+                      + u" символов, а короткого имени у него нет: ярлык с таким путём Windows не запустит"_s;
+        return result;
+    }
     Com<IShellLinkW> link;
     HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.out());
     if (SUCCEEDED(hr))
-        hr = link->SetPath(native(shortcut.program).c_str());
+        hr = link->SetPath(wide(program));
     if (SUCCEEDED(hr))
-        hr = link->SetWorkingDirectory(native(shortcut.workingFolder).c_str());
+        hr = link->SetWorkingDirectory(wide(workingFolder));
     if (SUCCEEDED(hr))
         hr = link->SetDescription(wide(commentWithId(shortcut)));
     if (SUCCEEDED(hr))
-        hr = link->SetIconLocation(native(shortcut.program).c_str(), 0);
+        hr = link->SetIconLocation(wide(program), 0);
     // Saved beside and moved over, so the item is whole or not there.
     const QString temporary = folder + u"/~"_s + shortcut.id + u".lnk"_s;
     Com<IPersistFile> file;

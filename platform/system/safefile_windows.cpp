@@ -1,6 +1,7 @@
 #include "safefile.h"
 
 #include "safefile_p.h"
+#include "safefile_windows_p.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,9 +16,23 @@ using namespace Qt::StringLiterals;
 namespace platform {
 namespace {
 
+// The path as the wide-character calls take it: backslashes, and for a path
+// too long for the old limit (MAX_PATH less room for an 8.3 name, where
+// CreateDirectoryW stops) the \\?\ form, which every call takes at any length,
+// whether or not the system has long paths turned on. A device or pipe name
+// (\\.\…) is left as it is.
 std::wstring native(const QString &path)
 {
-    return QDir::toNativeSeparators(path).toStdWString();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() < MAX_PATH - 12 || shown.startsWith(u"\\\\?\\"_s) || shown.startsWith(u"\\\\.\\"_s))
+        return shown.toStdWString();
+    // The \\?\ form is taken as it is: no relative parts, no "." or "..".
+    const QString full = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (full.startsWith(u"\\\\"_s))
+        return (u"\\\\?\\UNC\\"_s + full.mid(2)).toStdWString();
+    if (full.size() > 2 && full.at(1) == u':')
+        return (u"\\\\?\\"_s + full).toStdWString();
+    return shown.toStdWString();
 }
 
 // A handle closed when it goes out of scope.
@@ -123,6 +138,35 @@ bool openRegularFile(QFile &file, const QString &path, QString *reason)
     return true;
 }
 
+namespace {
+
+// Why the file at path may not be written, or 0: opened for writing (and
+// closed at once) as any other program would, sharing everything, so only
+// its ACL, or another program that shares nothing, says no.
+DWORD writeRefusal(const std::wstring &path, DWORD access)
+{
+    const Handle probe(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return probe.valid() ? 0 : ::GetLastError();
+}
+
+// The reason for a file that cannot be written or replaced, by the error of
+// opening it: the file's own rights, not its folder's.
+QString fileReason(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED ? u"нет прав на запись в файл"_s : systemReason(int(error));
+}
+
+}  // namespace
+
+namespace detail {
+
+ReplaceFileFunction replaceFile = [](const wchar_t *replaced, const wchar_t *replacement) {
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != FALSE;
+};
+
+}  // namespace detail
+
 // The new bytes go to a new file beside the old one, flushed and read back,
 // which then takes the old one's place: ReplaceFileW keeps the old file's
 // ACL, owner, attributes and creation time; a new file has the ACL the folder
@@ -133,10 +177,29 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     FileWrite result;
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
+    const std::wstring file = native(path);
     // Nothing touches the file itself until ReplaceFileW, which either
-    // replaces it or leaves it as it was.
-    const bool existed = ::GetFileAttributesW(native(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    // replaces it or leaves it as it was, or (1176 and the like) has removed
+    // it and left the new bytes under the temporary name.
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
     result.oldKept = existed;
+    if (existed) {
+        // A file the writer may not write stays as it is, even where the
+        // folder would let it be replaced.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            result.reason = detail::notRegularReason(true);
+            return result;
+        }
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            result.reason = u"файл только для чтения"_s;
+            return result;
+        }
+        if (const DWORD refusal = writeRefusal(file, GENERIC_WRITE)) {
+            result.reason = fileReason(refusal);
+            return result;
+        }
+    }
     QString temporary;
     Handle out(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
@@ -153,16 +216,15 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         result.reason = detail::writeReason(ERROR_FILE_EXISTS, folder);
         return result;
     }
+    const std::wstring fresh = native(temporary);
     DWORD error = writeAll(out.h, bytes);
     if (error == 0)
         error = syncAndVerify(out.h, bytes);
     out.close();
     if (error == 0) {
-        ::SetFileAttributesW(native(temporary).c_str(), FILE_ATTRIBUTE_NORMAL);
-        const bool replaced = existed ? ::ReplaceFileW(native(path).c_str(), native(temporary).c_str(), nullptr,
-                                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
-                                      : ::MoveFileExW(native(temporary).c_str(), native(path).c_str(),
-                                                      MOVEFILE_WRITE_THROUGH);
+        ::SetFileAttributesW(fresh.c_str(), FILE_ATTRIBUTE_NORMAL);
+        const bool replaced = existed ? detail::replaceFile(file.c_str(), fresh.c_str())
+                                      : ::MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
         if (replaced) {
             result.ok = true;
             result.oldKept = false;
@@ -170,7 +232,33 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         }
         error = ::GetLastError();
     }
-    ::DeleteFileW(native(temporary).c_str());
+    // 1176, or 1177 with the old file no longer under its name: Windows has
+    // removed the old file, and the temporary holds the only copy of the
+    // text. It takes the name; failing that, it stays and is named.
+    const bool oldGone = existed && (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT
+                                     || (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                                         && ::GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES));
+    if (oldGone) {
+        if (::MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            result.ok = true;
+            result.oldKept = false;
+            return result;
+        }
+        result.oldKept = false;
+        result.reason = systemReason(int(::GetLastError())) + u"; прежнего файла больше нет, новый текст — в «"_s
+                      + QDir::toNativeSeparators(temporary) + u"»"_s;
+        return result;
+    }
+    ::DeleteFileW(fresh.c_str());
+    if (error == ERROR_UNABLE_TO_REMOVE_REPLACED || error == ERROR_ACCESS_DENIED
+        || error == ERROR_SHARING_VIOLATION) {
+        // The old file stayed as it was; what kept it is asked of the file
+        // itself, which another program may hold or its rights may close.
+        if (const DWORD refusal = writeRefusal(file, GENERIC_WRITE | DELETE)) {
+            result.reason = fileReason(refusal);
+            return result;
+        }
+    }
     result.reason = detail::writeReason(int(error), folder);
     return result;
 }

@@ -6,9 +6,12 @@ and a silent install, start, upgrade and uninstall of the installer.
 
 The Wine prefix is the build's own (OUT/wine), made once. Wine has no Windows
 fonts; it gets the face the Linux build draws with (DejaVu Sans and Liberation
-Sans, copied into the prefix's Fonts folder) so the pictures compare.
+Sans, copied into the prefix's Fonts folder) so the pictures compare, and a
+fontconfig of its own that knows only those files: whatever else the machine
+has (another Liberation, X's bitmap fonts) never stands in for a face.
 Usage: session.py ROOT QT_PREFIX OUT"""
 
+import hashlib
 import os
 import shutil
 import subprocess
@@ -32,22 +35,49 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
-def make_prefix(env, prefix):
+def private_fontconfig(env, out):
+    """A fontconfig file that lists the copied faces alone, in env; gives its
+    text, which the prefix is made with."""
+    folder = os.path.join(out, "fonts")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    for font in FONTS:
+        shutil.copy(font, folder)
+    text = ('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+            "<fontconfig>\n  <dir>%s</dir>\n  <cachedir>%s</cachedir>\n</fontconfig>\n"
+            % (folder, os.path.join(out, "fontconfig-cache")))
+    conf = os.path.join(out, "fonts.conf")
+    with open(conf, "w") as f:
+        f.write(text)
+    env["FONTCONFIG_FILE"] = conf
+    env.pop("FONTCONFIG_PATH", None)
+    return text + "".join(hashlib.sha256(open(font, "rb").read()).hexdigest() for font in FONTS)
+
+
+def make_prefix(env, prefix, fonts):
+    # A prefix made with other fonts in sight may remember them: made again.
+    stamp = os.path.join(prefix, "itogtest-fonts")
+    if os.path.exists(prefix) and (not os.path.exists(stamp) or open(stamp).read() != fonts):
+        print("wine: the prefix %s was made with other fonts; making it again" % prefix, flush=True)
+        subprocess.run(["wineserver", "-k"], env=env, stderr=subprocess.DEVNULL)
+        shutil.rmtree(prefix)
     if not os.path.exists(os.path.join(prefix, "system.reg")):
         print("wine: making the prefix %s" % prefix, flush=True)
         subprocess.run([WINE, "wineboot", "--init"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=env, check=True)
-    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
-    os.makedirs(fonts, exist_ok=True)
+    folder = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    os.makedirs(folder, exist_ok=True)
     for font in FONTS:
-        shutil.copy(font, fonts)
+        shutil.copy(font, folder)
     # Windows' dialog face (Tahoma behind "MS Shell Dlg") is what Qt takes for
     # every widget the forms do not set; Linux draws those in DejaVu Sans.
     key = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
     for face in ("MS Shell Dlg", "MS Shell Dlg 2", "Tahoma"):
         subprocess.run([WINE, "reg", "add", key, "/v", face, "/d", "DejaVu Sans", "/f"], env=env, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(stamp, "w") as f:
+        f.write(fonts)
 
 
 def main():
@@ -74,13 +104,14 @@ def main():
     status = 1
     try:
         wm = start_window_manager(env, tmp)
-        make_prefix(env, env["WINEPREFIX"])
+        make_prefix(env, env["WINEPREFIX"], private_fontconfig(env, out))
         steps = [
             ("Qt Test suites", ["ctest", "--test-dir", os.path.join(out, "build"), "--output-on-failure",
                                 "-j", os.environ.get("ITOG_JOBS", "4")]),
             ("the quiz, the editor and the tool", [sys.executable, os.path.join(HERE, "take_test.py"),
                                                   root, os.path.join(out, "dist", "itogtest"),
-                                                  os.path.join(out, "shots")]),
+                                                  os.path.join(out, "shots"),
+                                                  os.path.join(out, "build", "stripref.exe")]),
             ("the installer", [sys.executable, os.path.join(HERE, "installer.py"), root, out]),
         ]
         failed = []

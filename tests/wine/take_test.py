@@ -13,12 +13,14 @@ a path with Cyrillic letters and spaces is the one read:
   questions answered by mouse clicks (odd ones right, even ones with the
   next letter: 5 right), the total. Every fixed answer must turn its cell
   red on the card; after the total the card must show the red squares and
-  the blue crosses where they belong, and the strip, read by OCR, the name
-  and «Количество ваших правильных ответов 5»;
+  the blue crosses where they belong, and the strip the name and
+  «Количество ваших правильных ответов 5»: pixel for pixel what the test
+  window's own strip draws for that text (STRIPREF), so no letter can be
+  misread;
 - the editor opens the file.
 Screenshots of the three windows and of the editor are left in SHOTS
 (wine-*.png).
-Usage: take_test.py ROOT DIST SHOTS"""
+Usage: take_test.py ROOT DIST SHOTS STRIPREF"""
 
 import os
 import re
@@ -163,17 +165,31 @@ def wait_for(what, probe, seconds=20):
     fail("timed out waiting for " + what)
 
 
-def ocr(path, crop):
-    big = path + ".big.png"
+def strip_differences(shot, crop, stripref, env, prefix):
+    """How many pixels of the strip on the screen differ from the strip the
+    test window draws for the name and the result; 0 when it is that text.
+    The two strips, and the difference, are left beside the screenshot."""
+    drawn = prefix + "-drawn.png"
+    result = subprocess.run([WINE, stripref, NAME, "5", windows_path(drawn)], env=env, capture_output=True)
+    if result.returncode != 0 or not os.path.exists(drawn):
+        fail("stripref: status %d %r" % (result.returncode, result.stderr.decode("utf-8", "replace")[-500:]))
     x, y, w, h = crop
-    subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-colorspace", "Gray",
-                    "-bordercolor", "white", "-border", "8", "-resize", "400%", big], check=True)
-    out = subprocess.run(["tesseract", big, "-", "-l", "rus", "--psm", "6"], check=True, capture_output=True,
-                         text=True).stdout
-    return [" ".join(line.split()) for line in out.splitlines() if line.strip()]
+    size = subprocess.run(["identify", "-format", "%w %h", drawn], check=True, capture_output=True,
+                          text=True).stdout.split()
+    if [int(v) for v in size] != [w, h]:
+        fail("the drawn strip is %sx%s, the strip on the screen %dx%d" % (size[0], size[1], w, h))
+    screen = prefix + "-screen.png"
+    subprocess.run(["convert", shot, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-alpha", "off", screen],
+                   check=True)
+    subprocess.run(["convert", drawn, "-alpha", "off", drawn], check=True)
+    compared = subprocess.run(["compare", "-metric", "AE", screen, drawn, prefix + "-difference.png"],
+                              capture_output=True, text=True)
+    if compared.returncode not in (0, 1):
+        fail("compare: %s" % compared.stderr.strip())
+    return int(float(compared.stderr.split()[0]))
 
 
-def take_test(root, dist, shots, workdir, env):
+def take_test(root, dist, shots, stripref, workdir, env):
     questions = read_questions(os.path.join(root, "sample", "questions.txt"))
     quiz = subprocess.Popen([WINE, os.path.join(dist, "itogtest.exe")], cwd=workdir, env=env)
     try:
@@ -242,11 +258,12 @@ def take_test(root, dist, shots, workdir, env):
         print("wine take_test: card: 10 red squares and 10 blue crosses where they belong", flush=True)
 
         sx, sy, sw, sh = (v // TWIPS for v in STRIP)
-        # Inside the strip's one-pixel border, which the first letter touches.
-        lines = ocr(shot, (origin[0] + sx + 1, origin[1] + sy + 1, sw - 2, sh - 2))
-        print("wine take_test: the strip reads %r" % lines, flush=True)
-        if lines[-2:] != [NAME, RESULT]:
-            fail("the strip reads %r, want the name and %r" % (lines, RESULT))
+        differing = strip_differences(shot, (origin[0] + sx, origin[1] + sy, sw, sh), stripref, env,
+                                      os.path.join(shots, "wine-strip"))
+        if differing:
+            fail("the strip differs in %d pixels from %r and %r as the test window draws them (%s)"
+                 % (differing, NAME, RESULT, os.path.join(shots, "wine-strip-*.png")))
+        print("wine take_test: the strip shows %r and %r, pixel for pixel" % (NAME, RESULT), flush=True)
     finally:
         if quiz.poll() is None:
             quiz.terminate()
@@ -325,13 +342,57 @@ def class_shortcut(dist, workdir, env):
           "the same for all users", flush=True)
 
 
+def check_help_and_manifest(dist, env):
+    """Every program carries the manifest that lets it use long paths, and
+    the help of the quiz and of the tool names where the questions of an
+    installed quiz are on Windows, not on Linux."""
+    for program in ("itogtest.exe", "itogtest-editor.exe", "itogtest-qfile.exe"):
+        with open(os.path.join(dist, program), "rb") as f:
+            if b"<longPathAware" not in f.read():
+                fail("%s carries no manifest with longPathAware" % program)
+    for program in ("itogtest.exe", "itogtest-qfile.exe"):
+        result = subprocess.run([WINE, os.path.join(dist, program), "--help"], env=env, capture_output=True)
+        text = result.stdout.decode("utf-8", "replace")
+        if result.returncode != 0 or "%ProgramData%\\itogtest\\q.txt" not in text or "/etc/" in text:
+            fail("%s --help: status %d, %r" % (program, result.returncode, text))
+    print("wine take_test: the programs carry longPathAware; --help names %ProgramData%\\itogtest\\q.txt",
+          flush=True)
+
+
+def long_folder_shortcut(dist, env):
+    """A class's folder deep in the documents, its path longer than MAX_PATH:
+    the shortcut made for it starts the quiz there."""
+    tool = os.path.join(dist, "itogtest-qfile.exe")
+    folder = "C:\\users\\Учитель\\Документы"
+    while len(folder) < 290:
+        folder += "\\Итоговый тест по географии"
+    unix_folder = os.path.join(env["WINEPREFIX"], "drive_c", *folder[3:].split("\\"))
+    os.makedirs(unix_folder, exist_ok=True)
+    shutil.copy(os.path.join(dist, "q.txt"), unix_folder)
+    made = subprocess.run([WINE, tool, "launcher", folder, "9Д"], env=env, capture_output=True)
+    if made.returncode != 0:
+        fail("launcher for a folder of %d characters: status %d, %r"
+             % (len(folder), made.returncode, made.stdout.decode("utf-8", "replace")))
+    link = ("C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Итоговый тест"
+            "\\Итоговый тест — 9Д.lnk" % os.environ.get("USER", "root"))
+    subprocess.Popen([WINE, "start", link], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_window("Регистрация")
+    subprocess.run([WINE, "taskkill", "/f", "/im", "itogtest.exe"], env=env, capture_output=True)
+    subprocess.run(["wineserver", "-w"], env=env)
+    subprocess.run([WINE, tool, "launcher", "--remove", folder, "9Д"], env=env, capture_output=True, check=True)
+    print("wine take_test: the shortcut of a folder of %d characters started the quiz there" % len(folder),
+          flush=True)
+
+
 def check_console(dist, workdir, env):
     """In a console set to code page 866, as a Russian Windows has it, the
     tool's Russian reaches the screen whole: it writes the console UTF-16,
     not bytes the code page would misread. Wine's console draws on a
     terminal, here a pseudo-terminal of script(1), in UTF-8."""
     tool = windows_path(os.path.join(dist, "itogtest-qfile.exe"))
-    command = "%s cmd /c 'chcp 866 >nul & %s check q.txt'" % (WINE, tool)
+    # A terminal wide enough for the command line, which Wine's console
+    # otherwise breaks at the terminal's width (a clone in a deep folder).
+    command = "stty cols 1000; %s cmd /c 'chcp 866 >nul & %s check q.txt'" % (WINE, tool)
     shown = subprocess.run(["script", "-qec", command, "/dev/null"], cwd=workdir, env=env, capture_output=True,
                            timeout=120).stdout.decode("utf-8", "replace")
     shown = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown)
@@ -341,7 +402,7 @@ def check_console(dist, workdir, env):
 
 
 def main():
-    root, dist, shots = sys.argv[1], sys.argv[2], sys.argv[3]
+    root, dist, shots, stripref = sys.argv[1:5]
     env = dict(os.environ)
     os.makedirs(shots, exist_ok=True)
     workdir = os.path.join(env["WINEPREFIX"], "drive_c", "users", "Учитель", "Документы", "8А класс")
@@ -349,9 +410,11 @@ def main():
     os.makedirs(workdir)
     shutil.copy(os.path.join(root, "sample", "q.txt"), os.path.join(workdir, "q.txt"))
     check_tool(dist, workdir, env)
+    check_help_and_manifest(dist, env)
     check_console(dist, workdir, env)
     class_shortcut(dist, workdir, env)
-    take_test(root, dist, shots, workdir, env)
+    long_folder_shortcut(dist, env)
+    take_test(root, dist, shots, stripref, workdir, env)
     editor_shot(dist, shots, workdir, env)
     print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
 
