@@ -304,10 +304,10 @@ OptionButton *addOptionButton(QWidget *form, const Place &place)
     return option;
 }
 
-QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
+QLabel *addPicture(QWidget *form, const QImage &image, const Place &place)
 {
     auto *picture = new QLabel(form);
-    picture->setPixmap(QPixmap(resource));
+    picture->setPixmap(QPixmap::fromImage(image));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(twips(place));
     return picture;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QImage;
 class QLabel;
 
 namespace platform {
@@ -172,7 +173,7 @@ OptionButton *addOptionButton(QWidget *form, const Place &place);
 
 // A picture at its natural size with its top-left corner at the place's; the
 // place's size is the picture's own.
-QLabel *addPicture(QWidget *form, const QString &resource, const Place &place);
+QLabel *addPicture(QWidget *form, const QImage &image, const Place &place);
 
 // Shows text (rich text) as the control's tooltip when the pointer rests on
 // it; an empty text shows none. Unlike a QWidget tooltip it is not offered to
