@@ -204,6 +204,9 @@ void TextBox::showFromStart(const QString &text)
 {
     setText(text);
     setCursorPosition(0);
+    // Only a box painted with its caret past the start can be scrolled.
+    if (!mayBeScrolled_)
+        return;
     settleScroll_ = true;
     if (isVisible())
         settleScroll();
@@ -221,6 +224,17 @@ void TextBox::settleScroll()
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     for (int pass = 0; pass < 2; ++pass)
         render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+    mayBeScrolled_ = false;
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    // Painted with the caret at the start, the line is scrolled to its start
+    // (or not at all), and stays so while the caret is there: a line edit
+    // scrolls only to keep its caret in view.
+    if (cursorPosition() != 0)
+        mayBeScrolled_ = true;
+    QLineEdit::paintEvent(event);
 }
 
 void TextBox::showEvent(QShowEvent *event)

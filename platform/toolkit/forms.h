@@ -142,11 +142,15 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void settleScroll();
 
     bool settleScroll_ = false;
+    // Whether the box has been painted with its caret past the start since
+    // its scroll was last settled: only then can its line be scrolled.
+    bool mayBeScrolled_ = false;
 };
 
 // A text box with no length limit.
