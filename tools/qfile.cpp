@@ -10,6 +10,7 @@
 #include "platform/system/menushortcut.h"
 #include "platform/system/safefile.h"
 #include "authoring/fitcheck.h"
+#include "platform/toolkit/forms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -342,6 +343,10 @@ int main(int argc, char *argv[])
     // QApplication that needs no display, with the fonts the quiz draws with.
     platform::measureWithoutDisplay();
     QApplication app(argc, argv);
+    // The tool shows no window: the forms' face as every widget's starting
+    // font spares the search for the desktop's face, which a line edit lays
+    // its empty text out in before it is given its own font.
+    QApplication::setFont(platform::defaultFormFont());
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())
