@@ -173,7 +173,7 @@ void TestWindows::photographAsKept()
     const QImage photo = windows::beachPicture();
     QImageReader reader(u":/assets/beach.ppm"_s, "ppm");
     const QImage stored = reader.read().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(stored.size(), QSize(406, 355));
+    QCOMPARE(stored.size(), QSize(407, 356));
     QCOMPARE(photo.copy(QRect(QPoint(0, 0), stored.size())), stored);
 
     windows::FrmBegin &begin = frmBegin().show();

@@ -4,7 +4,7 @@
 //
 // The photograph is a JPEG of 600 x 400 pixels, of which the window shows
 // only the top-left 406 x 355. What is kept (beach.ppm) is that part of it as
-// decoded, pixel for pixel: a binary PPM, which Qt reads without an image
+// decoded, with one column and row more (see kShown), pixel for pixel: a binary PPM, which Qt reads without an image
 // plugin and without decoding anything.
 //
 //   makeart DIR    writes the files into DIR (the project's assets/)
@@ -27,8 +27,10 @@ namespace {
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 // The part of the photograph the registration window shows: its whole client
-// width, from the photograph's top (48 pixels down) to the client's bottom.
-constexpr QSize kShown{406, 355};
+// width, from the photograph's top (48 pixels down) to the client's bottom,
+// 406 x 355 pixels, and the one column and row beyond, which a screen that
+// scales the window samples beside its edge pixels.
+constexpr QSize kShown{407, 356};
 constexpr qreal kHorizon = 168;
 constexpr qreal kShore = 238;
 

@@ -13,12 +13,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
@@ -318,9 +321,44 @@ OptionButton *addOptionButton(QWidget *form, const Place &place)
     return option;
 }
 
+namespace {
+
+// A label showing a picture at its natural size from its top-left corner. It
+// copies the picture to the screen a rectangle of what is to be painted at a
+// time: the controls lying on a picture leave a region of many rectangles,
+// and drawn into that region at once, the picture would be blended a line at
+// a time, across a pool of threads started for it. No Q_OBJECT: it is a
+// QLabel to the rest of the program and to screen readers.
+class PictureLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap shown = pixmap();
+        // Scaled to the screen, the picture is left to QLabel, whose sampling
+        // depends on the shape of the region it paints.
+        if (shown.isNull() || frameWidth() != 0 || !isEnabled() || hasScaledContents()
+            || devicePixelRatio() != 1.0 || shown.devicePixelRatio() != 1.0) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        // As QLabel draws it, one rectangle at a time.
+        for (const QRect &rect : event->region()) {
+            painter.setClipRect(rect);
+            style()->drawItemPixmap(&painter, contentsRect(), int(alignment()), shown);
+        }
+    }
+};
+
+}  // namespace
+
 QLabel *addPicture(QWidget *form, const QImage &image, const Place &place)
 {
-    auto *picture = new QLabel(form);
+    auto *picture = new PictureLabel(form);
     picture->setPixmap(QPixmap::fromImage(image));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(twips(place));
