@@ -262,9 +262,13 @@ void TextBox::focusInEvent(QFocusEvent *event)
 
 TextBox *addTextBox(QWidget *form, const Place &place, const QFont &font)
 {
-    auto *box = new TextBox(form);
-    box->setMaxLength(std::numeric_limits<int>::max());
+    // Given its font before it joins the form: a line edit lays its line out
+    // at once in every font it is given, and the form's own would be one
+    // more face to load and to lay the line out in.
+    auto *box = new TextBox;
     box->setFont(font);
+    box->setParent(form);
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setGeometry(twips(place));
     return box;
 }
