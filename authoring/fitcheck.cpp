@@ -42,13 +42,18 @@ QString cutMessage(const QString &text, qsizetype visible)
 QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts)
 {
     QList<questions::Finding> found;
-    const auto visible = visibleLengths(texts);
-    for (int i = 0; i < QuestionArea::kTexts; ++i) {
-        const QString &text = texts.text(i);
-        if (visible[std::size_t(i)] < text.size())
-            found.append({n, i, cutMessage(text, visible[std::size_t(i)])});
-    }
+    for (int i = 0; i < QuestionArea::kTexts; ++i)
+        if (const auto cut = fitFinding(n, i, texts.text(i)))
+            found.append(*cut);
     return found;
+}
+
+std::optional<questions::Finding> fitFinding(int n, int field, const QString &text)
+{
+    const qsizetype visible = visibleLength(field, text);
+    if (visible >= text.size())
+        return std::nullopt;
+    return questions::Finding{n, field, cutMessage(text, visible)};
 }
 
 QList<questions::Finding> fitFindings(QByteArrayView bytes)

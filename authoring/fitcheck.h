@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <optional>
+
 namespace windows {
 
 // The texts the test window cuts off, as warnings in Russian: one finding a
@@ -15,6 +17,10 @@ namespace windows {
 
 // Question n with texts as the test window shows them (trimmed).
 QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts);
+
+// Field of question n (0 the question, 1 to 4 the variants) holding text as
+// the test window shows it: its finding, or none when it shows whole.
+std::optional<questions::Finding> fitFinding(int n, int field, const QString &text);
 
 // Every question of a q.txt, read as the quiz reads it.
 QList<questions::Finding> fitFindings(QByteArrayView bytes);

@@ -1,7 +1,7 @@
 // itog_bench: runs every benchmark program of this folder and prints one table.
 //
-//   itog_bench [--runs N] [--tests N] [--x-keys N] [--micro-time SECONDS]
-//              [--only startup,clicks,memory,editor,micro]
+//   itog_bench [--runs N] [--tests N] [--x-keys N] [--x-runs N] [--tool-runs N]
+//              [--micro-time SECONDS] [--only startup,xstartup,tool,clicks,memory,editor,micro]
 //
 // Start-up: bench_startup (the quiz's start-up window), bench_bare (an empty
 // window of the same client size) and bench_bare --text (the same with one
@@ -10,6 +10,16 @@
 // CLOCK_MONOTONIC; the time counted is from just before the launch to that
 // moment, so it covers loading, the application's set-up, creating the
 // window and painting it.
+// Start-up on X: bench_xstart starts a private Xvfb and there, in turn, the
+// quiz (itogtest), a window of one label of the same size (its floor), the
+// editor (itogtest-editor with the sample q.txt) and a main window of the
+// editor's size with five labelled line edits (its floor), the order rotated
+// every round. Each is timed from just before it is started to the moment the
+// X server reports the damage of its first whole paint; the window is then
+// closed as by its close box.
+// Tool: itogtest-qfile check and dump of the sample q.txt, and a bare
+// offscreen QGuiApplication (their floor), in turn, each from its launch to
+// its exit.
 // Clicks: bench_clicks runs N whole tests in one process and reports each
 // click sequence, handled and painted.
 // Memory: the peak resident set of a process that runs one whole test from
@@ -32,6 +42,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -61,6 +72,7 @@ long long monotonicNanoseconds()
 struct Run
 {
     long long launched = 0;  // CLOCK_MONOTONIC just before the launch, ns
+    long long ended = 0;     // CLOCK_MONOTONIC when it had exited, ns
     QByteArray output;       // standard output
     long peakKiB = 0;        // ru_maxrss of the child
     int status = -1;         // exit status, or -1 when it did not exit normally
@@ -132,6 +144,7 @@ Run launch(const QString &program, const QStringList &args)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    run.ended = monotonicNanoseconds();
     run.peakKiB = usage.ru_maxrss;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -194,6 +207,25 @@ QString verdict(bool met)
     return met ? QStringLiteral("met") : QStringLiteral("MISSED");
 }
 
+QString ratio(double v)
+{
+    return QString::number(v, 'f', 2) + u'x';
+}
+
+// The lines "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" of a benchmark's output,
+// by name: count, then median, p99 and max in ms.
+QMap<QString, QList<double>> sequences(const QByteArray &output)
+{
+    QMap<QString, QList<double>> got;
+    for (const QByteArray &line : output.split('\n')) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.size() == 6 && w[0] == "seq")
+            got[QString::fromUtf8(w[1])] = {w[2].toDouble(), w[3].toDouble() / 1e6, w[4].toDouble() / 1e6,
+                                            w[5].toDouble() / 1e6};
+    }
+    return got;
+}
+
 void printTable(const QList<Row> &rows)
 {
     const QStringList head{QStringLiteral("measure"), QStringLiteral("median"), QStringLiteral("p99"),
@@ -236,6 +268,8 @@ struct Bench
     int runs = 40;
     int tests = 300;
     int xKeys = 400;
+    int xRuns = 30;
+    int toolRuns = 40;
     QString microTime;
     QList<Row> rows;
     int failures = 0;
@@ -300,6 +334,89 @@ struct Bench
                     {}, {}, QStringLiteral("<= 1.30x"), verdict(quiz / bare <= 1.3)};
         rows << Row{QStringLiteral("start-up ratio frmBegin / bare + one label"),
                     QString::number(quiz / text, 'f', 2) + u'x', {}, {}, {}, {}};
+    }
+
+    // Start-up on X, each program interleaved with its floor (see the top).
+    void xstartup()
+    {
+        if (!have("bench_xstart")) {
+            rows << Row{QStringLiteral("start-up on X"), QStringLiteral("not built (no libxdamage-dev)"), {}, {}, {}, {}};
+            return;
+        }
+        const QString editorWidth = QStringLiteral("1000"), editorHeight = QStringLiteral("760");
+        const QStringList args = QStringList{QString::number(xRuns), QStringLiteral("label"), program("bench_bare")}
+            + bareSize
+            + QStringList{QStringLiteral("--text"), QStringLiteral("--stay"), QStringLiteral("--"),
+                          QStringLiteral("quiz"), program("itogtest"), QStringLiteral("--"),
+                          QStringLiteral("main"), program("bench_bare"), editorWidth, editorHeight,
+                          QStringLiteral("--main"), QStringLiteral("--stay"), QStringLiteral("--"),
+                          QStringLiteral("editor"), program("itogtest-editor"), QStringLiteral(ITOG_SAMPLE_QTXT)};
+        const Run run = launch(program("bench_xstart"), args);
+        if (run.status != 0) {
+            ++failures;
+            std::fprintf(stderr, "itog_bench: bench_xstart gave status %d\n", run.status);
+            showErrorLog();
+        }
+        const QMap<QString, QList<double>> got = sequences(run.output);
+        const auto add = [&](const QString &what, const QString &name) {
+            const QList<double> v = got.value(name);
+            if (v.size() == 4)
+                rows << Row{what.arg(int(v[0])), ms(v[1], 1), ms(v[2], 1), ms(v[3], 1), {}, {}};
+            return v.value(1, NAN);
+        };
+        const double label = add(QStringLiteral("X start-up to the first whole paint, one label %1x%2 (%3)")
+                                     .arg(bareSize[0], bareSize[1], QStringLiteral("%1")),
+                                 QStringLiteral("label"));
+        const double quiz = add(QStringLiteral("X start-up to the first whole paint, the quiz (%1)"), QStringLiteral("quiz"));
+        rows << Row{QStringLiteral("X start-up ratio quiz / one label"), ratio(quiz / label), {}, {},
+                    QStringLiteral("<= 1.10x"), verdict(quiz / label <= 1.10)};
+        const double main = add(QStringLiteral("X start-up to the first whole paint, main window %1x%2 with five "
+                                               "line edits (%3)")
+                                    .arg(editorWidth, editorHeight, QStringLiteral("%1")),
+                                QStringLiteral("main"));
+        const double editor = add(QStringLiteral("X start-up to the first whole paint, the editor with the sample "
+                                                 "q.txt (%1)"),
+                                  QStringLiteral("editor"));
+        rows << Row{QStringLiteral("X start-up ratio editor / main window"), ratio(editor / main), {}, {},
+                    QStringLiteral("<= 1.30x"), verdict(editor / main <= 1.30)};
+    }
+
+    // itogtest-qfile check and dump against a bare offscreen QGuiApplication,
+    // interleaved, each from its launch to its exit.
+    void tool()
+    {
+        const QStringList names{QStringLiteral("floor"), QStringLiteral("check"), QStringLiteral("dump")};
+        const QList<QPair<QString, QStringList>> commands{
+            {program("bench_guifloor"), {}},
+            {program("itogtest-qfile"), {QStringLiteral("check"), QStringLiteral(ITOG_SAMPLE_QTXT)}},
+            {program("itogtest-qfile"), {QStringLiteral("dump"), QStringLiteral(ITOG_SAMPLE_QTXT)}},
+        };
+        std::vector<double> times[3];
+        for (int i = -1; i < toolRuns; ++i) {  // the first round warms the caches
+            for (int k = 0; k < 3; ++k) {
+                const int kind = (i + 3 + k) % 3;
+                const Run run = launch(commands[kind].first, commands[kind].second);
+                if (run.status != 0) {
+                    ++failures;
+                    std::fprintf(stderr, "itog_bench: %s gave status %d\n", qPrintable(names[kind]), run.status);
+                    showErrorLog();
+                    continue;
+                }
+                if (i >= 0)
+                    times[kind].push_back(static_cast<double>(run.ended - run.launched) / 1e6);
+            }
+        }
+        const double floor = median(times[0]);
+        rows << Row{QStringLiteral("bare offscreen QGuiApplication, launch to exit (%1 runs)").arg(times[0].size()),
+                    ms(floor, 1), {}, {}, {}, {}};
+        for (int k = 1; k < 3; ++k) {
+            const double t = median(times[k]);
+            rows << Row{QStringLiteral("itogtest-qfile %1 of the sample q.txt, launch to exit (%2 runs)")
+                            .arg(names[k]).arg(times[k].size()),
+                        ms(t, 1), {}, {}, {}, {}};
+            rows << Row{QStringLiteral("itogtest-qfile %1 / bare QGuiApplication").arg(names[k]), ratio(t / floor), {},
+                        {}, QStringLiteral("<= 1.20x"), verdict(t / floor <= 1.20)};
+        }
     }
 
     // Click sequences: lines "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS".
@@ -424,9 +541,9 @@ struct Bench
         rows << Row{QStringLiteral("X editor keystroke, XTest key to the preview's damage (%1)").arg(keys),
                     ms(editor[0]), ms(editor[1]), ms(editor[2]), QStringLiteral("p99 <= 4 ms"),
                     verdict(editor[1] <= 4.0)};
-        rows << Row{QStringLiteral("X editor / floor, p50 and p99"),
-                    QString::number(editor[0] / floor[0], 'f', 2) + u'x', QString::number(editor[1] / floor[1], 'f', 2) + u'x',
-                    {}, QStringLiteral("<= 1.50x"), verdict(editor[0] / floor[0] <= 1.5 && editor[1] / floor[1] <= 1.5)};
+        rows << Row{QStringLiteral("X editor / floor, p50 and p99"), ratio(editor[0] / floor[0]),
+                    ratio(editor[1] / floor[1]), {}, QStringLiteral("p50 <= 1.30x, p99 <= 1.50x"),
+                    verdict(editor[0] / floor[0] <= 1.3 && editor[1] / floor[1] <= 1.5)};
     }
 
     // Micro figures: the median of five repetitions of each benchmark.
@@ -473,12 +590,27 @@ int main(int argc, char *argv[])
     bench.tests = option(args, QStringLiteral("--tests"), QStringLiteral("300")).toInt();
     bench.microTime = option(args, QStringLiteral("--micro-time"), QStringLiteral("0.5"));
     bench.xKeys = option(args, QStringLiteral("--x-keys"), QStringLiteral("400")).toInt();
+    bench.xRuns = option(args, QStringLiteral("--x-runs"), QStringLiteral("30")).toInt();
+    bench.toolRuns = option(args, QStringLiteral("--tool-runs"), QStringLiteral("40")).toInt();
     const QStringList only = option(args, QStringLiteral("--only"), {}).split(u',', Qt::SkipEmptyParts);
     const auto wanted = [&](const char *part) { return only.isEmpty() || only.contains(QLatin1String(part)); };
     gErrorLog = bench.bin.filePath(QStringLiteral("bench-stderr.log"));
+    // The editor's settings, recovery copies and open marks, and Qt's runtime
+    // folder, in a folder of this run on the build's disk, as in a home folder.
+    QTemporaryDir home(bench.bin.filePath(QStringLiteral("bench-home-XXXXXX")));
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        const QString folder = home.filePath(QString::fromLatin1(name));
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv(name, QFile::encodeName(folder));
+    }
 
     if (wanted("startup"))
         bench.startup(bench.runs);
+    if (wanted("xstartup"))
+        bench.xstartup();
+    if (wanted("tool"))
+        bench.tool();
     if (wanted("clicks"))
         bench.clicks();
     if (wanted("memory"))

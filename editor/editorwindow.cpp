@@ -382,7 +382,7 @@ void EditorWindow::onChanged(int n, int field)
             select(n);  // undo shows the question it changes, and showing it is all
         } else {
             // A keystroke: what the student would see first, the rest after the paint.
-            preview_.show(displayTexts(doc_.question(n)));
+            preview_.showText(field, displayTexts(doc_.question(n)).text(field));
             refreshText(field);
         }
     }
@@ -411,8 +411,12 @@ bool EditorWindow::event(QEvent *event)
 void EditorWindow::settle()
 {
     const QList<int> changed = std::exchange(unsettled_, {});
-    for (const int key : changed)
-        questions_->refresh(key / kTexts, key % kTexts);
+    for (const int key : changed) {
+        const int n = key / kTexts, f = key % kTexts;
+        questions_->refresh(n, f);
+        if (n == current_)
+            preview_.offerWhole(f, displayTexts(doc_.question(n)).text(f), questions_->cut(n, f));
+    }
     for (int f = 0; f < kTexts; ++f) {
         refreshCount(f);
         refreshNote(f);

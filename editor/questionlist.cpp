@@ -4,6 +4,7 @@
 #include "logic/questiontext.h"
 #include "platform/text/text.h"
 #include "authoring/fitcheck.h"
+#include "forms/questionarea.h"
 
 #include <QAccessible>
 
@@ -38,20 +39,31 @@ int QuestionList::rowCount(const QModelIndex &parent) const
 
 void QuestionList::measure(int n, int field)
 {
-    QuestionTexts texts = displayTexts(doc_->question(n));
-    QList<questions::Finding> &fit = fit_[std::size_t(n)];
-    if (field < 0) {
-        fit = windows::fitFindings(n + 1, texts);
-        return;
-    }
+    const QuestionTexts texts = displayTexts(doc_->question(n));
     // A keystroke changes one text: only that one is measured again.
-    for (int f = 0; f < kTexts; ++f)
-        if (f != field)
-            texts.text(f).clear();
-    fit.removeIf([field](const questions::Finding &finding) { return finding.field == field; });
-    fit += windows::fitFindings(n + 1, texts);
-    std::sort(fit.begin(), fit.end(),
-              [](const questions::Finding &a, const questions::Finding &b) { return a.field < b.field; });
+    for (int f = field < 0 ? 0 : field; f < (field < 0 ? kTexts : field + 1); ++f)
+        fields_[std::size_t(n)][std::size_t(f)] = {windows::cutOff(f, texts.text(f)), std::nullopt};
+    fitStale_[std::size_t(n)] = true;
+}
+
+const QList<questions::Finding> &QuestionList::fit(int n) const
+{
+    QList<questions::Finding> &fit = fit_[std::size_t(n)];
+    if (!fitStale_[std::size_t(n)])
+        return fit;
+    fitStale_[std::size_t(n)] = false;
+    fit.clear();
+    const QuestionTexts texts = displayTexts(doc_->question(n));
+    for (int f = 0; f < kTexts; ++f) {
+        FieldFit &field = fields_[std::size_t(n)][std::size_t(f)];
+        if (!field.cut)
+            continue;
+        if (!field.finding)
+            field.finding = windows::fitFinding(n + 1, f, texts.text(f));
+        if (field.finding)
+            fit.append(*field.finding);
+    }
+    return fit;
 }
 
 void QuestionList::refresh(int n, int field)
@@ -87,8 +99,9 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
     const int n = index.row();
     const Question &q = doc_->question(n);
     QStringList cut, empty;
-    for (const questions::Finding &finding : fit_[std::size_t(n)])
-        cut << fieldWord(finding.field);
+    for (int f = 0; f < kTexts; ++f)
+        if (fields_[std::size_t(n)][std::size_t(f)].cut)
+            cut << fieldWord(f);
     const auto blank = emptyFields(q);
     for (int f = 0; f < kTexts; ++f)
         if (blank[std::size_t(f)])

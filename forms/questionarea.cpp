@@ -72,20 +72,29 @@ bool isCut(const QLineEdit &box)
     return !fits(box.text(), box.font(), room(box));
 }
 
-bool isCut(const platform::OptionButton &op)
+// The caption as shown: the doubled "&" of a literal caption is one.
+QString shownCaption(const platform::OptionButton &op)
 {
-    return !fits(op.text().replace(QStringLiteral("&&"), QStringLiteral("&")), op.font(), room(op));
+    return op.text().replace(QStringLiteral("&&"), QStringLiteral("&"));
 }
 
-// How many of the first characters of text fit in room pixels, a cut-off
-// text known not to fit whole. The full line gives a first guess; the exact
-// measure of a start of the text alone then settles it in a step or two.
+bool isCut(const platform::OptionButton &op)
+{
+    return !fits(shownCaption(op), op.font(), room(op));
+}
+
+// How many of the first characters of text show whole in room pixels: all
+// of them when the text fits (the rule of fits, on the same line). Else the
+// full line gives a first guess; the exact measure of a start of the text
+// alone then settles it in a step or two.
 qsizetype fittingStart(const QString &text, const QFont &font, int space)
 {
     QTextLayout layout(text, font);
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
+    if (qCeil(line.isValid() ? line.naturalTextWidth() : 0) <= space)
+        return text.size();
     qsizetype n = line.isValid() ? line.xToCursor(space, QTextLine::CursorBetweenCharacters) : 0;
     n = std::clamp<qsizetype>(n, 0, text.size() - 1);
     const auto startFits = [&](qsizetype k) { return fits(text.first(k), font, space); };
@@ -103,30 +112,37 @@ QString variantName(int k, const QString &text)
     return text.isEmpty() ? name : name + QStringLiteral(": ") + text;
 }
 
-// A control that cuts its text off offers the whole of it as a tooltip, kept
-// as typed and wrapped to the screen. A screen reader has it whole already, as
-// the box's text and in the option's name; a description would repeat it.
-void offerWhole(QWidget *control, const QString &text, bool cut)
-{
-    platform::setPointerTip(control, cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-                                               .arg(text.toHtmlEscaped())
-                                         : QString());
-}
-
 }  // namespace
 
 void QuestionArea::show(const QuestionTexts &texts) const
 {
-    // A question longer than the box is read from its start, not its end.
-    Text1->showFromStart(texts.tekst);
-    for (int k = 0; k < 4; ++k) {
-        Op[k]->setText(platform::literalCaption(texts.variants[k]));
-        Op[k]->setAccessibleName(variantName(k + 1, texts.variants[k]));
+    for (int i = 0; i < kTexts; ++i) {
+        showText(i, texts.text(i));
+        offerWhole(i, texts.text(i), i == 0 ? isCut(*Text1) : isCut(*Op[std::size_t(i - 1)]));
     }
-    const std::array<bool, kTexts> cut = cutOff();
-    offerWhole(Text1, texts.tekst, cut[0]);
-    for (int k = 0; k < 4; ++k)
-        offerWhole(Op[k], texts.variants[k], cut[k + 1]);
+}
+
+void QuestionArea::showText(int i, const QString &text) const
+{
+    if (i == 0) {
+        // A question longer than the box is read from its start, not its end.
+        Text1->showFromStart(text);
+        return;
+    }
+    platform::OptionButton *op = Op[std::size_t(i - 1)];
+    op->setText(platform::literalCaption(text));
+    op->setAccessibleName(variantName(i, text));
+}
+
+// A control that cuts its text off offers the whole of it as a tooltip, kept
+// as typed and wrapped to the screen. A screen reader has it whole already, as
+// the box's text and in the option's name; a description would repeat it.
+void QuestionArea::offerWhole(int i, const QString &text, bool cut) const
+{
+    QWidget *control = i == 0 ? static_cast<QWidget *>(Text1) : Op[std::size_t(i - 1)];
+    platform::setPointerTip(control, cut ? QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+                                               .arg(text.toHtmlEscaped())
+                                         : QString());
 }
 
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
@@ -175,24 +191,37 @@ const QuestionArea &measuringArea()
 
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
 {
+    std::array<bool, QuestionArea::kTexts> cut{};
+    for (int i = 0; i < QuestionArea::kTexts; ++i)
+        cut[std::size_t(i)] = cutOff(i, texts.text(i));
+    return cut;
+}
+
+// Measured with the font and the room of the stand-in's control, as the
+// control itself measures the text it shows (see isCut).
+bool cutOff(int i, const QString &text)
+{
     const QuestionArea &area = measuringArea();
-    area.show(texts);
-    return area.cutOff();
+    if (i == 0)
+        return !fits(text, area.Text1->font(), room(*area.Text1));
+    const platform::OptionButton &op = *area.Op[std::size_t(i - 1)];
+    return !fits(text, op.font(), room(op));
 }
 
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
 {
-    const QuestionArea &area = measuringArea();
     std::array<qsizetype, QuestionArea::kTexts> visible{};
-    for (int i = 0; i < QuestionArea::kTexts; ++i) {
-        const QString &text = texts.text(i);
-        const QWidget *control = i == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[std::size_t(i - 1)];
-        const int space = i == 0 ? room(*area.Text1) : room(*area.Op[std::size_t(i - 1)]);
-        visible[std::size_t(i)] = fits(text, control->font(), space)
-            ? text.size()
-            : fittingStart(text, control->font(), space);
-    }
+    for (int i = 0; i < QuestionArea::kTexts; ++i)
+        visible[std::size_t(i)] = visibleLength(i, texts.text(i));
     return visible;
+}
+
+qsizetype visibleLength(int i, const QString &text)
+{
+    const QuestionArea &area = measuringArea();
+    const QWidget *control = i == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[std::size_t(i - 1)];
+    const int space = i == 0 ? room(*area.Text1) : room(*area.Op[std::size_t(i - 1)]);
+    return fittingStart(text, control->font(), space);
 }
 
 }  // namespace windows

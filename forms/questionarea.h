@@ -5,6 +5,8 @@
 
 #include <array>
 
+class QString;
+
 class QLineEdit;
 class QRect;
 class QWidget;
@@ -36,6 +38,11 @@ struct QuestionArea
     // its text from the first character. A text that is cut off is offered
     // whole as its control's tooltip.
     void show(const QuestionTexts &texts) const;
+    // Puts text i alone on display (0 the question, 1 to 4 the variants), as
+    // show does, but leaves its tooltip as it was: offerWhole sets that, told
+    // whether the text is cut off (as cutOff measures it).
+    void showText(int i, const QString &text) const;
+    void offerWhole(int i, const QString &text, bool cut) const;
 
     // For each of the five texts on display: true when its control cuts it off.
     std::array<bool, kTexts> cutOff() const;
@@ -51,10 +58,14 @@ QuestionArea addQuestionArea(QWidget *parent);
 // Which of the texts the test window would cut off, measured on hidden
 // controls of its own. Needs a QApplication.
 std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts);
+// The same for one text, shown as text i (0 the question, 1 to 4 the variants).
+bool cutOff(int i, const QString &text);
 
 // For each of the texts: how many of its first characters the test window
 // shows whole, which is its whole length when it is not cut off. Needs a
 // QApplication.
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts);
+// The same for one text, shown as text i.
+qsizetype visibleLength(int i, const QString &text);
 
 }  // namespace windows

@@ -8,7 +8,7 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB drawn RELATIVE "${OUT}" "${OUT}/*")
 list(SORT drawn)
-set(want beach.jpg icon.svg icon128.png icon16.png icon22.png icon24.png icon256.png icon32.png
+set(want beach.ppm icon.svg icon128.png icon16.png icon22.png icon24.png icon256.png icon32.png
     icon48.png icon64.png)
 if(NOT drawn STREQUAL want)
     message(FATAL_ERROR "makeart drew ${drawn}, expected ${want}")

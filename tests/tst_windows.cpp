@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QButtonGroup>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -82,6 +83,7 @@ private slots:
     void cleanup();
 
     void startUp();
+    void photographAsKept();
     void wholeTest_data();
     void wholeTest();
     void nameReachesTheTestExactly_data();
@@ -161,6 +163,34 @@ void TestWindows::startUp()
     QTest::keyClick(begin.txtName(), Qt::Key_Return);
     QVERIFY(!frmInstr().loaded());
     QVERIFY(!begin.windowIcon().isNull());
+}
+
+// The photograph as the program keeps it: the part the window shows, used in
+// place, is the stored picture as Qt's own reader reads it, and the window
+// shows every pixel of it that no control covers.
+void TestWindows::photographAsKept()
+{
+    const QImage photo = windows::beachPicture();
+    QImageReader reader(u":/assets/beach.ppm"_s, "ppm");
+    const QImage stored = reader.read().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(stored.size(), QSize(407, 356));
+    QCOMPARE(photo.copy(QRect(QPoint(0, 0), stored.size())), stored);
+
+    windows::FrmBegin &begin = frmBegin().show();
+    const QWidget *image1 = control(&begin, u"Image1"_s);
+    const QImage shot = begin.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int seen = 0;
+    for (int y = 0; y < begin.height(); ++y) {
+        for (int x = 0; x < begin.width(); ++x) {
+            const QPoint at(x, y);
+            if (begin.childAt(at) != image1)
+                continue;
+            ++seen;
+            if (shot.pixel(at) != photo.pixel(at - image1->pos()))
+                QFAIL(qPrintable(u"the window differs from the photograph at %1,%2"_s.arg(x).arg(y)));
+        }
+    }
+    QVERIFY2(seen > 406 * 355 / 2, qPrintable(QString::number(seen)));
 }
 
 void TestWindows::wholeTest_data()

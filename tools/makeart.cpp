@@ -1,10 +1,15 @@
 // Draws the program's pictures: the beach photograph of the registration
-// window (beach.jpg, 600 x 400) and the program's icon, a small window
-// (iconN.png at every size a desktop asks for, and icon.svg). Everything is
-// drawn here, from nothing.
+// window and the program's icon, a small window (iconN.png at every size a
+// desktop asks for, and icon.svg). Everything is drawn here, from nothing.
+//
+// The photograph is a JPEG of 600 x 400 pixels, of which the window shows
+// only the top-left 406 x 355. What is kept (beach.ppm) is that part of it as
+// decoded, with one column and row more (see kShown), pixel for pixel: a binary PPM, which Qt reads without an image
+// plugin and without decoding anything.
 //
 //   makeart DIR    writes the files into DIR (the project's assets/)
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +26,11 @@ namespace {
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
+// The part of the photograph the registration window shows: its whole client
+// width, from the photograph's top (48 pixels down) to the client's bottom,
+// 406 x 355 pixels, and the one column and row beyond, which a screen that
+// scales the window samples beside its edge pixels.
+constexpr QSize kShown{407, 356};
 constexpr qreal kHorizon = 168;
 constexpr qreal kShore = 238;
 
@@ -210,6 +220,19 @@ QImage beach()
     return image;
 }
 
+// The photograph as the registration window shows it: the drawing saved as a
+// JPEG, read back, and cut to the part the window shows.
+QImage shownPhotograph()
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImage decoded;
+    if (!beach().save(&buffer, "JPG", 90) || !decoded.loadFromData(jpeg, "JPG"))
+        return {};
+    return decoded.copy(QRect(QPoint(0, 0), kShown));
+}
+
 // The icon, a small window: frame, blue title bar with a close box, white
 // client area with two lines of "text". One drawing on a grid of 16 units,
 // rendered as PNG at every size and written out as SVG.
@@ -275,7 +298,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
-    bool ok = save(beach(), dir.filePath(QStringLiteral("beach.jpg")), "JPG", 90);
+    bool ok = save(shownPhotograph(), dir.filePath(QStringLiteral("beach.ppm")), "PPM");
     for (int size : kIconSizes)
         ok = ok && save(windowIcon(size), dir.filePath(QStringLiteral("icon%1.png").arg(size)), "PNG");
     QFile svg(dir.filePath(QStringLiteral("icon.svg")));

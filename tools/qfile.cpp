@@ -11,6 +11,7 @@
 #include "platform/system/safefile.h"
 #include "platform/text/codepage.h"
 #include "authoring/fitcheck.h"
+#include "platform/toolkit/forms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -399,6 +400,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // The data folder of the quiz's programs, where copies of files written in place are kept.
     QApplication::setOrganizationName(u"itogtest"_s);
+    // The tool shows no window: the forms' face as every widget's starting
+    // font spares the search for the desktop's face, which a line edit lays
+    // its empty text out in before it is given its own font.
+    QApplication::setFont(platform::defaultFormFont());
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())

@@ -13,12 +13,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
@@ -208,6 +211,9 @@ void TextBox::showFromStart(const QString &text)
 {
     setText(text);
     setCursorPosition(0);
+    // Only a box painted with its caret past the start can be scrolled.
+    if (!mayBeScrolled_)
+        return;
     settleScroll_ = true;
     if (isVisible())
         settleScroll();
@@ -225,6 +231,17 @@ void TextBox::settleScroll()
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     for (int pass = 0; pass < 2; ++pass)
         render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+    mayBeScrolled_ = false;
+}
+
+void TextBox::paintEvent(QPaintEvent *event)
+{
+    // Painted with the caret at the start, the line is scrolled to its start
+    // (or not at all), and stays so while the caret is there: a line edit
+    // scrolls only to keep its caret in view.
+    if (cursorPosition() != 0)
+        mayBeScrolled_ = true;
+    QLineEdit::paintEvent(event);
 }
 
 void TextBox::showEvent(QShowEvent *event)
@@ -249,9 +266,13 @@ void TextBox::focusInEvent(QFocusEvent *event)
 
 TextBox *addTextBox(QWidget *form, const Place &place, const QFont &font)
 {
-    auto *box = new TextBox(form);
-    box->setMaxLength(std::numeric_limits<int>::max());
+    // Given its font before it joins the form: a line edit lays its line out
+    // at once in every font it is given, and the form's own would be one
+    // more face to load and to lay the line out in.
+    auto *box = new TextBox;
     box->setFont(font);
+    box->setParent(form);
+    box->setMaxLength(std::numeric_limits<int>::max());
     box->setGeometry(twips(place));
     return box;
 }
@@ -308,10 +329,45 @@ OptionButton *addOptionButton(QWidget *form, const Place &place)
     return option;
 }
 
-QLabel *addPicture(QWidget *form, const QString &resource, const Place &place)
+namespace {
+
+// A label showing a picture at its natural size from its top-left corner. It
+// copies the picture to the screen a rectangle of what is to be painted at a
+// time: the controls lying on a picture leave a region of many rectangles,
+// and drawn into that region at once, the picture would be blended a line at
+// a time, across a pool of threads started for it. No Q_OBJECT: it is a
+// QLabel to the rest of the program and to screen readers.
+class PictureLabel : public QLabel
 {
-    auto *picture = new QLabel(form);
-    picture->setPixmap(QPixmap(resource));
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QPixmap shown = pixmap();
+        // Scaled to the screen, the picture is left to QLabel, whose sampling
+        // depends on the shape of the region it paints.
+        if (shown.isNull() || frameWidth() != 0 || !isEnabled() || hasScaledContents()
+            || devicePixelRatio() != 1.0 || shown.devicePixelRatio() != 1.0) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        // As QLabel draws it, one rectangle at a time.
+        for (const QRect &rect : event->region()) {
+            painter.setClipRect(rect);
+            style()->drawItemPixmap(&painter, contentsRect(), int(alignment()), shown);
+        }
+    }
+};
+
+}  // namespace
+
+QLabel *addPicture(QWidget *form, const QImage &image, const Place &place)
+{
+    auto *picture = new PictureLabel(form);
+    picture->setPixmap(QPixmap::fromImage(image));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setGeometry(twips(place));
     return picture;

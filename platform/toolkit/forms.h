@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QImage;
 class QLabel;
 
 namespace platform {
@@ -141,11 +142,15 @@ public:
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void settleScroll();
 
     bool settleScroll_ = false;
+    // Whether the box has been painted with its caret past the start since
+    // its scroll was last settled: only then can its line be scrolled.
+    bool mayBeScrolled_ = false;
 };
 
 // A text box with no length limit.
@@ -172,7 +177,7 @@ OptionButton *addOptionButton(QWidget *form, const Place &place);
 
 // A picture at its natural size with its top-left corner at the place's; the
 // place's size is the picture's own.
-QLabel *addPicture(QWidget *form, const QString &resource, const Place &place);
+QLabel *addPicture(QWidget *form, const QImage &image, const Place &place);
 
 // Shows text (rich text) as the control's tooltip when the pointer rests on
 // it; an empty text shows none. Unlike a QWidget tooltip it is not offered to
