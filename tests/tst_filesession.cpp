@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,7 @@ class TestFileSession : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void saveAsOutcomes_data();
     void saveAsOutcomes();
 #ifndef Q_OS_WIN
@@ -63,6 +65,13 @@ void TestFileSession::initTestCase()
     QCoreApplication::setOrganizationName(u"itogtest"_s);
     QCoreApplication::setApplicationName(u"itogtest-editor"_s);
     QVERIFY(editor::Recovery::folder().startsWith(home_.path()));
+}
+
+void TestFileSession::cleanup()
+{
+    // Each case starts with no copies of old bytes.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/itogtest/backups"_s)
+        .removeRecursively();
 }
 
 void TestFileSession::saveAsOutcomes_data()
@@ -160,8 +169,9 @@ void TestFileSession::unfinishedWriteIsOffered()
     crash::Writer writer = crash::writeInPlace(file, made, crash::At(at));
     if (crash::At(at) == crash::At::Stopped) {
         QVERIFY(writer.stopped());
-        QVERIFY(!editor::FileSession::backupOffer());
+        const bool offeredWhileWriting = bool(editor::FileSession::backupOffer());
         writer.kill();
+        QVERIFY(!offeredWhileWriting);
     }
     QVERIFY2(crash::At(at) == crash::At::Nowhere ? writer.finished() : writer.killed(),
              qPrintable(QString::number(writer.status)));
@@ -175,7 +185,6 @@ void TestFileSession::unfinishedWriteIsOffered()
     if (!offered) {
         QCOMPARE(crash::backups(), copyKept ? copies : QStringList());
         QVERIFY(!editor::FileSession::backupOffer());
-        QDir(QFileInfo(copies[0]).path()).removeRecursively();
         return;
     }
     QCOMPARE(offer->write.target, QFileInfo(file).absoluteFilePath());
