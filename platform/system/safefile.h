@@ -62,9 +62,12 @@ struct FileWrite
 // written in place instead (on POSIX), after a verified copy of its old bytes,
 // synced to the disk, in the writer's own backup folder ("backups" in the data
 // folder named for the application's organisation, readable by the writer
-// alone). The copy stays there and is named in backup; a failed write puts
-// the old bytes back and removes it, and the reason names it if even that
-// fails (then oldKept is false).
+// alone). Until the write is over a mark beside the copy, on the disk as
+// well, says that it goes on, so that a crash or a power cut meanwhile leaves
+// it among unfinishedWrites(). The copy stays there and is named in backup; a
+// failed write puts the old bytes back and removes it, and the reason names
+// it if even that fails (then oldKept is false, and the write stays
+// unfinished).
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);
