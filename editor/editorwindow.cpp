@@ -868,17 +868,58 @@ bool EditorWindow::offerRecovery()
         FileSession::discard(*offer);
     if (pressed != 0)
         return false;
-    // The copy goes to a window of its own file: this one, unless it holds
-    // another file or work of its own.
-    const bool ownFile = !last.file.isEmpty() && session_.path() == QFileInfo(last.file).absoluteFilePath();
+    windowFor(last.file)->restore(*offer);
+    return true;
+}
+
+EditorWindow *EditorWindow::windowFor(const QString &file)
+{
+    const bool ownFile = !file.isEmpty() && session_.path() == QFileInfo(file).absoluteFilePath();
     const bool blank = session_.path().isEmpty() && session_.textSource().isEmpty();
-    EditorWindow *into = this;
-    if (doc_.isModified() || !(blank || ownFile)) {
-        into = new EditorWindow;
-        into->setAttribute(Qt::WA_DeleteOnClose);
-        into->show();
+    if (!doc_.isModified() && (blank || ownFile))
+        return this;
+    auto *into = new EditorWindow;
+    into->setAttribute(Qt::WA_DeleteOnClose);
+    into->show();
+    return into;
+}
+
+bool EditorWindow::offerBackup()
+{
+    const std::optional<BackupOffer> offer = FileSession::backupOffer();
+    if (!offer)
+        return false;
+    const QString name = nameWithFolder(offer->write.target);
+    const QString text = u"Запись файла «%1» не завершилась: файл на диске может быть испорчен. Копия прежнего "
+                         u"файла сделана %2. Восстановить её?"_s.arg(name, russianTime(offer->write.made));
+    const QString detail =
+        (offer->changed.isValid() ? u"Файл на диске изменён %1. "_s.arg(russianTime(offer->changed))
+                                  : u"Файла на диске нет. "_s)
+        + u"«Восстановить» открывает копию в окне редактора; файл на диске не изменится, пока вы её не "
+          u"сохраните. «Удалить» стирает копию навсегда. Копия: «%1»."_s.arg(
+              QDir::toNativeSeparators(offer->write.backup));
+    // Return keeps the file on disk and the copy, to be offered again.
+    const int pressed = ask(QMessageBox::Warning, text, detail, {u"Восстановить"_s, u"Удалить"_s, u"Позже"_s}, 2, name);
+    if (pressed == 1)
+        FileSession::discard(*offer);
+    if (pressed != 0)
+        return false;
+    const Opened copy = session_.readBackup(*offer);
+    if (!readOrSay(copy))
+        return false;
+    if (copy.result == Opened::Invalid) {
+        tell(u"В копии файла «%1» есть ошибки; она не открыта."_s.arg(name), copy.loaded.errors.mid(0, 20).join(u'\n'),
+             name);
+        return false;
     }
-    into->restore(*offer);
+    EditorWindow *into = windowFor(offer->write.target);
+    into->doc_.reset({});
+    into->session_.takeBackup(copy, *offer);
+    into->fileChanged();
+    // Unsaved, as it is not what the file on disk holds.
+    into->doc_.replaceAll(copy.loaded.set, u"восстановление"_s);
+    into->select(0);
+    into->writeRecovery();
     return true;
 }
 
@@ -900,6 +941,7 @@ void EditorWindow::start(const QString &path)
     if (!path.isEmpty())
         openPath(path);
     offerRecovery();
+    offerBackup();
 }
 
 void EditorWindow::addRecent(const QString &path)

@@ -42,8 +42,12 @@ public:
     // It is restored under its own file's name: here when this window is
     // blank or holds that file unchanged, otherwise in a new window.
     bool offerRecovery();
+    // Offers the copy of a file's old bytes left by a write in place that
+    // did not finish; true when taken. It is restored under its file's name
+    // as offerRecovery restores, and the file is not written.
+    bool offerBackup();
     // What the program does at its start: opens path (when given), then
-    // offers what an editor left unsaved.
+    // offers what an editor left unsaved and what a write left unfinished.
     void start(const QString &path);
 
     Document &document() { return doc_; }
@@ -101,6 +105,9 @@ private:
     void writeRecovery();
     // Puts the copy's work into this window, on its file when that is there.
     void restore(const RecoveryOffer &offer);
+    // The window a copy of file goes to: this one when it is blank or holds
+    // that file unchanged, otherwise a new one.
+    EditorWindow *windowFor(const QString &file);
 
     // Asks with buttons of our own words, in a box that names the file shown
     // (or about, the one being opened); returns the index of the one pressed,

@@ -163,6 +163,40 @@ std::optional<RecoveryOffer> FileSession::recoveryOffer()
     return offer;
 }
 
+std::optional<BackupOffer> FileSession::backupOffer()
+{
+    const QList<platform::UnfinishedWrite> unfinished = platform::unfinishedWrites();
+    if (unfinished.isEmpty())
+        return std::nullopt;
+    BackupOffer offer{unfinished.first(), {}};
+    const QFileInfo file(offer.write.target);
+    if (file.isFile())
+        offer.changed = file.lastModified();
+    return offer;
+}
+
+void FileSession::takeBackup(const Opened &copy, const BackupOffer &offer)
+{
+    const QString file = absolute(offer.write.target);
+    if (copy.records()) {
+        path_ = file;
+        textSource_.clear();
+        // What is on disk now, so that a later change there is told apart.
+        const platform::FileRead now = platform::readRegularFile(file, kMaxFileBytes);
+        savedHash_ = now.ok ? hashOf(now.bytes) : QByteArray();
+        if (!mark_.take(file))
+            mark_.release();
+    } else {
+        // A text form's old bytes: the test has no q.txt yet, as when one is read.
+        path_.clear();
+        textSource_ = file;
+        savedHash_.clear();
+        mark_.release();
+    }
+    notes_ = copy.loaded.notes;
+    platform::settleUnfinishedWrite(offer.write.backup, false);
+}
+
 void FileSession::restored(const RecoveryOffer &offer)
 {
     if (path_.isEmpty() || path_ != absolute(offer.left.file))

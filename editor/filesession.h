@@ -57,6 +57,15 @@ struct RecoveryOffer
     QDateTime changed;  // when the file last changed on disk; invalid when it is not there
 };
 
+// A write in place of a file that did not finish (the program writing it
+// ended, or the power went): the copy of the file's old bytes, made before
+// the write, and how the file stands on disk now.
+struct BackupOffer
+{
+    platform::UnfinishedWrite write;
+    QDateTime changed;  // when the file last changed on disk; invalid when it is not there
+};
+
 class FileSession
 {
 public:
@@ -116,6 +125,18 @@ public:
     // when the copy's editor had it, so that the first save over newer work
     // asks as for any file changed on disk.
     void restored(const RecoveryOffer &offer);
+
+    // The newest write in place that did not finish, its file holding
+    // neither its old bytes nor all the new ones.
+    static std::optional<BackupOffer> backupOffer();
+    // The copy is given up: the offer goes, and so does the copy.
+    static void discard(const BackupOffer &offer) { platform::settleUnfinishedWrite(offer.write.backup, true); }
+    // The copy of the old bytes, read as read() reads a file.
+    Opened readBackup(const BackupOffer &offer) const { return read(offer.write.backup); }
+    // The copy read becomes the work on its file, which is not written: the
+    // session has the file as it now stands on disk. The offer goes; the copy
+    // stays as after a write that finished.
+    void takeBackup(const Opened &copy, const BackupOffer &offer);
 
 private:
     QString path_;

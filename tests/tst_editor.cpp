@@ -2,6 +2,7 @@
 // texts and marks it shows read back, its preview against the test window's
 // own pixels, and the files it leaves behind.
 
+#include "crashedwrite.h"
 #include "faultywrite.h"
 #include "qfixture.h"
 #include "windowdriver.h"
@@ -359,6 +360,8 @@ private slots:
     void recoveryAfterACrash();
     void recoveryOlderThanTheFile_data();
     void recoveryOlderThanTheFile();
+    void startAfterAWriteInPlace_data();
+    void startAfterAWriteInPlace();
     void restoreOnStartGoesToItsOwnFile_data();
     void restoreOnStartGoesToItsOwnFile();
     void quizInATemporaryFolder();
@@ -400,6 +403,8 @@ void TestEditor::cleanup()
 {
     driver::closeAll();
     QDir(editor::Recovery::folder()).removeRecursively();
+    for (const QString &copy : crash::backups())
+        QDir(QFileInfo(copy).path()).removeRecursively();
 }
 
 void TestEditor::previewIsTheTestWindow_data()
@@ -814,6 +819,80 @@ void TestEditor::recoveryAfterACrash()
     QVERIFY(editor::Recovery::leftOver().isEmpty());
     // The restored work is kept at once in this editor's own copy.
     QCOMPARE(recoveryCopies(), 1);
+}
+
+void TestEditor::startAfterAWriteInPlace_data()
+{
+    QTest::addColumn<int>("at");  // where the writer stopped
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("killed midway") << int(crash::At::Midway) << true;
+    QTest::newRow("finished") << int(crash::At::Nowhere) << false;
+}
+
+// A write of q.txt in place killed midway: the editor started next offers
+// the copy of the old bytes, naming the file and when the copy was made.
+// Return keeps the file on disk and the offer; «Восстановить» puts the old
+// questions, unsaved, into a window for that file, writes nothing, and is not
+// offered again; the teacher's save writes them. After a write that finished
+// nothing is asked, and its copy stays.
+void TestEditor::startAfterAWriteInPlace()
+{
+    QFETCH(int, at);
+    QFETCH(bool, offered);
+
+    fixture::WorkDir dir;
+    const QByteArray old = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
+    QList<fixture::Question> changed = fixture::numbered(u"ББББББББББ"_s);
+    changed[0].tekst = u"Вопрос 1 (новый)"_s;
+    dir.writeQ(old);
+    const crash::Writer writer = crash::writeInPlace(dir.qtxt(), fixture::file(changed), crash::At(at));
+    QVERIFY(offered ? writer.killed() : writer.finished());
+    QCOMPARE(crash::backups().size(), 1);
+    const QByteArray onDisk = dir.readQ();
+    const QString name = u"q.txt — %1"_s.arg(QFileInfo(dir.path()).fileName());
+
+    Editor ed;
+    if (!offered) {
+        Dialogs dialogs({pressReturn()});
+        ed.window.start({});
+        QTest::qWait(100);
+        QVERIFY2(!dialogs.allAnswered(), qPrintable(dialogs.said.join(u'\n')));
+        QCOMPARE(crash::backups().size(), 1);
+        return;
+    }
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.window.start({});
+        QVERIFY(dialogs.allAnswered());
+        const QString said = dialogs.said.value(0);
+        QVERIFY2(said.contains(u"Запись файла «%1» не завершилась"_s.arg(name)), qPrintable(said));
+        QVERIFY2(said.contains(u"Копия прежнего файла сделана %1"_s.arg(
+                     longTime(QFileInfo(crash::backups().value(0)).lastModified()))),
+                 qPrintable(said));
+        QCOMPARE(dir.readQ(), onDisk);
+        QVERIFY(ed.window.filePath().isEmpty());
+    }
+    {
+        Dialogs dialogs({press(u"Восстановить"_s)});
+        ed.window.start({});
+        QVERIFY(dialogs.allAnswered());
+    }
+    QVERIFY(otherEditors(&ed.window).isEmpty());
+    QCOMPARE(ed.window.filePath(), QFileInfo(dir.qtxt()).absoluteFilePath());
+    ed.window.select(0);
+    QCOMPARE(ed.field(0)->text(), editor::load(old).set[0].texts[0]);
+    QVERIFY(shownTitle(&ed.window).startsWith(name + u'*'));
+    QCOMPARE(dir.readQ(), onDisk);
+    QCOMPARE(crash::backups().size(), 1);
+    {
+        Dialogs dialogs({pressReturn()});
+        ed.window.start({});
+        QTest::qWait(100);
+        QVERIFY(!dialogs.allAnswered());
+    }
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dir.readQ(), old);
+    QVERIFY(!shownTitle(&ed.window).contains(u'*'));
 }
 
 void TestEditor::recoveryOlderThanTheFile_data()

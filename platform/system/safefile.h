@@ -6,7 +6,9 @@
 // «на диске нет места»; callers put it after their own words.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
+#include <QList>
 #include <QString>
 
 namespace platform {
@@ -64,6 +66,11 @@ struct FileWrite
 // names the copy. inUse says whether a running program had marked the old
 // file in use (inuse.h).
 //
+// Until the write is over, a mark beside the copy, on the disk as well, says
+// that it goes on, so that a crash or a power cut meanwhile leaves it among
+// unfinishedWrites(); a failed write that could not put the old bytes back
+// leaves it there too.
+//
 // On Windows: the file is always replaced by ReplaceFileW, which keeps the old
 // file's ACL, owner, attributes and creation time; there is no write in place,
 // no backup, and no mark of a file in use; the rules on other accounts' links
@@ -71,6 +78,27 @@ struct FileWrite
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);
+
+// A write in place that did not finish: the writer ended, or the power went,
+// after the copy of the file's old bytes was made and before the write was
+// done. The copy stays in the backup folder until it is settled.
+struct UnfinishedWrite
+{
+    QString backup;  // the copy of the old bytes
+    QString target;  // the file that was being written, absolute
+    QDateTime made;  // when the copy was made
+};
+
+// This account's writes in place that did not finish and whose file now
+// holds neither its old bytes nor all of the new ones, newest first. A write
+// still going on in a running program is not among them. One whose file
+// holds its old bytes is settled here with its copy removed; one whose file
+// holds all the new bytes is settled with its copy kept, as after a write
+// that finished.
+QList<UnfinishedWrite> unfinishedWrites();
+// The unfinished write is settled: it is no longer listed; its copy is
+// removed too when removeCopy, and otherwise kept as after a finished write.
+void settleUnfinishedWrite(const QString &backup, bool removeCopy);
 
 // A Russian phrase for an operating system error number.
 QString systemReason(int error);

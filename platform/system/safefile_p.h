@@ -52,4 +52,9 @@ QString openReason(int error);
 // The reason a path that is not a regular file is refused.
 QString notRegularReason(bool folder);
 
+// Called by a write in place on POSIX with the file's descriptor once the copy
+// of its old bytes and the mark of the write going on are on the disk, before
+// the first byte of the file changes: a test's stand-in for a crash there.
+extern void (*inPlaceWriteStarts)(int fd);
+
 }  // namespace platform::detail

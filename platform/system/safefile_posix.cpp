@@ -11,18 +11,26 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <QCryptographicHash>
+
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace platform {
+
+namespace detail {
+void (*inPlaceWriteStarts)(int fd) = nullptr;
+}  // namespace detail
 
 namespace {
 
@@ -275,20 +283,30 @@ Outcome replaceByRename(const QString &target, const QString &folder, const QByt
 }
 
 // The writer's own folder for copies of files written in place: "backups" in
-// the program's data folder (~/.local/share/ORGANISATION), made readable by
-// its owner alone; empty with reason set when it cannot be made.
-QString backupFolder(QString &reason)
+// the program's data folder (~/.local/share/ORGANISATION); empty when the
+// data folder is not known.
+QString backupFolderPath()
 {
     QString program = QCoreApplication::organizationName();
     if (program.isEmpty())
         program = QCoreApplication::applicationName();
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty() || program.isEmpty()) {
+    if (data.isEmpty() || program.isEmpty())
+        return {};
+    return data + u'/' + program + u"/backups"_s;
+}
+
+// The backup folder, made readable by its owner alone; empty with reason set
+// when it cannot be made.
+QString backupFolder(QString &reason)
+{
+    const QString folder = backupFolderPath();
+    if (folder.isEmpty()) {
         reason = u"не найдена папка данных пользователя"_s;
         return {};
     }
-    const QString mine = data + u'/' + program;
-    const QString folder = mine + u"/backups"_s;
+    const QString mine = QFileInfo(folder).path();
+    const QString data = QFileInfo(mine).path();
     if (!QDir().mkpath(folder)) {
         reason = detail::writeReason(EACCES, data);
         return {};
@@ -329,6 +347,61 @@ QString backupCopy(const QString &name, const QByteArray &bytes, QString &reason
     }
     syncFolder(QFile::encodeName(folder));
     return QFile::decodeName(path);
+}
+
+// A write in place going on is marked beside its copy, in COPY.pending: the
+// target's path and the hash of the new bytes, split by a zero byte. The
+// writer holds a lock on the mark until the write is settled, so that a
+// write still going on is told from one whose writer is gone.
+constexpr char kPending[] = ".pending";
+constexpr qsizetype kPendingSize = sizeof kPending - 1;
+
+QByteArray pendingName(const QString &copy)
+{
+    return QFile::encodeName(copy) + kPending;
+}
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The mark of the write of bytes to target whose old bytes are in copy, on the
+// disk and locked: its descriptor, or -1 with errno set. It is locked before
+// it takes its name, so it is never seen unlocked while the write goes on.
+int markPending(const QString &copy, const QString &target, const QByteArray &bytes)
+{
+    const QByteArray made = QFile::encodeName(copy) + ".new";
+    Fd fd(::open(made.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
+    if (fd.fd < 0)
+        return -1;
+    const QByteArray contents = QFile::encodeName(target) + '\0' + hashOf(bytes);
+    int e = ::flock(fd.fd, LOCK_EX) != 0 ? errno : 0;
+    if (!e)
+        e = writeAllAt(fd.fd, contents);
+    if (!e)
+        e = syncAndVerify(fd.fd, contents);
+    if (!e && ::rename(made.constData(), pendingName(copy).constData()) != 0)
+        e = errno;
+    if (e) {
+        ::unlink(made.constData());
+        errno = e;
+        return -1;
+    }
+    syncFolder(QFile::encodeName(QFileInfo(copy).path()));
+    const int kept = fd.fd;
+    fd.fd = -1;
+    return kept;
+}
+
+// The write whose old bytes are in copy is over: its mark goes, and the copy
+// too when removeCopy, both gone from the disk before this returns.
+void settle(const QString &copy, bool removeCopy)
+{
+    ::unlink(pendingName(copy).constData());
+    if (removeCopy)
+        ::unlink(QFile::encodeName(copy).constData());
+    syncFolder(QFile::encodeName(QFileInfo(copy).path()));
 }
 
 // The name of an account, or its number where it has none.
@@ -394,17 +467,29 @@ bool writeInPlace(const QString &target, const QByteArray &bytes, QString &reaso
         reason = u"не удаётся сделать запасную копию прежнего файла: "_s + why;
         return false;
     }
+    // Released when this returns: a mark left standing after that is a write
+    // that did not finish.
+    Fd mark(markPending(copy, target, bytes));
+    if (mark.fd < 0) {
+        reason = u"не удаётся сделать запасную копию прежнего файла: "_s
+               + detail::writeReason(errno, QFileInfo(copy).path());
+        settle(copy, true);
+        return false;
+    }
+    if (detail::inPlaceWriteStarts)
+        detail::inPlaceWriteStarts(fd.fd);
     const int e = replaceContents(fd.fd, bytes);
     if (!e) {
         if ((st.st_mode & S_IWOTH) && st.st_uid == ::geteuid())
             ::fchmod(fd.fd, st.st_mode & 07777 & ~S_IWOTH);
+        settle(copy, false);
         backup = copy;
         return true;
     }
     reason = detail::writeReason(e, QFileInfo(target).absolutePath());
     oldKept = replaceContents(fd.fd, before) == 0;
     if (oldKept)
-        ::unlink(QFile::encodeName(copy).constData());
+        settle(copy, true);
     else
         reason += u"; прежний файл не восстановлен, его копия — «"_s + QDir::toNativeSeparators(copy) + u"»"_s;
     return false;
@@ -513,6 +598,53 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         result.inUse = inUse;
     }
     return result;
+}
+
+QList<UnfinishedWrite> unfinishedWrites()
+{
+    // The files compared are whole files the program wrote at once.
+    constexpr qint64 kMaxCompared = 64 << 20;
+    QList<UnfinishedWrite> found;
+    const QString folder = backupFolderPath();
+    if (folder.isEmpty())
+        return found;
+    const QDir dir(folder);
+    for (const QString &name : dir.entryList({u"*"_s + QString::fromLatin1(kPending)}, QDir::Files | QDir::Hidden)) {
+        const QString copy = dir.filePath(name.chopped(kPendingSize));
+        Fd mark(::open(pendingName(copy).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+        if (mark.fd < 0 || ::flock(mark.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;  // settled meanwhile, or its writer is still at work
+        struct stat st;
+        QByteArray contents;
+        if (::fstat(mark.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 8192
+            || readAllAt(mark.fd, contents, st.st_size) != 0)
+            continue;
+        const qsizetype zero = contents.indexOf('\0');
+        const FileRead old = readRegularFile(copy, kMaxCompared);
+        if (zero <= 0 || !old.ok) {
+            settle(copy, false);  // not a mark this program made, or no copy to offer
+            continue;
+        }
+        const QString target = QFile::decodeName(contents.left(zero));
+        const FileRead now = readRegularFile(target, kMaxCompared);
+        if (now.ok && (now.bytes == old.bytes || hashOf(now.bytes) == contents.mid(zero + 1))) {
+            // Not a byte changed, or every byte written: nothing was lost.
+            settle(copy, now.bytes == old.bytes);
+            continue;
+        }
+        found.append({copy, target, QFileInfo(copy).lastModified()});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const UnfinishedWrite &a, const UnfinishedWrite &b) { return a.made > b.made; });
+    return found;
+}
+
+void settleUnfinishedWrite(const QString &backup, bool removeCopy)
+{
+    // Only a copy in the backup folder is this function's to remove.
+    const QString folder = backupFolderPath();
+    if (!folder.isEmpty() && QFileInfo(backup).absolutePath() == QFileInfo(folder).absoluteFilePath())
+        settle(backup, removeCopy);
 }
 
 namespace detail {

@@ -263,6 +263,14 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
     return result;
 }
 
+// Windows replaces a file with ReplaceFileW and never writes one in place.
+QList<UnfinishedWrite> unfinishedWrites()
+{
+    return {};
+}
+
+void settleUnfinishedWrite(const QString &, bool) {}
+
 namespace detail {
 
 Fault faultOf(int error)
