@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -232,6 +233,24 @@ void TextBox::settleScroll()
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     for (int pass = 0; pass < 2; ++pass)
         render(&scratch, QPoint(), QRegion(0, 0, 1, 1), {});
+}
+
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    installAccessibility();
+}
+
+QRect TextBox::characterRect(int offset) const
+{
+    // Measured from the caret, the one place the line edit tells.
+    const QString shown = displayText();
+    const QFontMetrics metrics(font());
+    const QRect caret = cursorRect();
+    const int x = caret.left() + metrics.horizontalAdvance(shown.left(offset))
+                - metrics.horizontalAdvance(shown.left(cursorPosition()));
+    const int width = offset >= 0 && offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+    return QRect(x, caret.top(), width, caret.height());
 }
 
 void TextBox::showEvent(QShowEvent *event)
