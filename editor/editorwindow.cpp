@@ -5,6 +5,7 @@
 #include "editor/quizrun.h"
 #include "logic/letters.h"
 #include "logic/questiontext.h"
+#include "platform/toolkit/accessibility.h"
 #include "platform/toolkit/forms.h"
 #include "platform/system/safefile.h"
 #include "platform/text/text.h"
@@ -105,7 +106,6 @@ QString russianTime(const QDateTime &when)
 
 EditorWindow::EditorWindow()
 {
-    setAccessibleName(kTitle);
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(kRecoveryDelayMs);
@@ -197,7 +197,9 @@ QWidget *EditorWindow::buildEditor()
     grid->addWidget(heading_, 0, 0, 1, 3);
     for (int f = 0; f < kTexts; ++f) {
         auto *label = new QLabel(fieldLabel(f), box);
-        edits_[f] = new QLineEdit(box);
+        // Tab brings the focus without selecting the text, so a screen
+        // reader reads it once, whole, and has no selection to drop on exit.
+        edits_[f] = new platform::TextBox(box);
         edits_[f]->setObjectName(u"field%1"_s.arg(f));
         edits_[f]->setAccessibleName(fieldAccessible(f));
         edits_[f]->installEventFilter(this);
@@ -383,7 +385,7 @@ void EditorWindow::onChanged(int n, int field)
             select(n);  // undo shows the question it changes, and showing it is all
         } else {
             // A keystroke: what the student would see first, the rest after the paint.
-            preview_.show(displayTexts(doc_.question(n)));
+            preview_.showChanged(displayTexts(doc_.question(n)));
             refreshText(field);
         }
     }
@@ -417,6 +419,9 @@ void EditorWindow::settle()
     for (int f = 0; f < kTexts; ++f) {
         refreshCount(f);
         refreshNote(f);
+        // A trouble is told as an edit brings it or ends it, once.
+        const FieldTrouble now = troubleOf(doc_.question(current_).texts[f], f, questions_->fit(current_));
+        platform::announce(this, troubleChange(fieldAccessible(f), std::exchange(trouble_[f], now), now));
     }
 }
 
@@ -424,8 +429,10 @@ void EditorWindow::showQuestion()
 {
     heading_->setText(u"Вопрос %1 из %2"_s.arg(current_ + 1).arg(kQuestions));
     preview_.show(displayTexts(doc_.question(current_)));
-    for (int f = 0; f < kTexts; ++f)
+    for (int f = 0; f < kTexts; ++f) {
         refreshField(f);
+        trouble_[f] = troubleOf(doc_.question(current_).texts[f], f, questions_->fit(current_));
+    }
     refreshAnswer();
 }
 
@@ -681,6 +688,7 @@ bool EditorWindow::saveTo(QString path)
     setCurrentFile(path, {}, *bytes, fileNotes(*bytes));
     doc_.markSaved();
     recovery_.remove();
+    platform::announce(this, u"Сохранено: "_s + shownName());
     return true;
 }
 

@@ -129,6 +129,23 @@ void QuestionArea::show(const QuestionTexts &texts) const
         offerWhole(Op[k], texts.variants[k], cut[k + 1]);
 }
 
+void QuestionArea::showChanged(const QuestionTexts &texts) const
+{
+    if (Text1->text() != texts.tekst)
+        Text1->showFromStart(texts.tekst);
+    for (int k = 0; k < 4; ++k) {
+        const QString name = variantName(k + 1, texts.variants[k]);
+        if (Op[k]->accessibleName() != name) {
+            Op[k]->setText(platform::literalCaption(texts.variants[k]));
+            Op[k]->setAccessibleName(name);
+        }
+    }
+    const std::array<bool, kTexts> cut = cutOff();
+    offerWhole(Text1, texts.tekst, cut[0]);
+    for (int k = 0; k < 4; ++k)
+        offerWhole(Op[k], texts.variants[k], cut[k + 1]);
+}
+
 std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
 {
     std::array<bool, kTexts> cut{};

@@ -36,6 +36,10 @@ struct QuestionArea
     // its text from the first character. A text that is cut off is offered
     // whole as its control's tooltip.
     void show(const QuestionTexts &texts) const;
+    // The same for a question being edited: only the controls whose text
+    // differs are changed, so a screen reader is not told of the others on
+    // every key.
+    void showChanged(const QuestionTexts &texts) const;
 
     // For each of the five texts on display: true when its control cuts it off.
     std::array<bool, kTexts> cutOff() const;
