@@ -887,12 +887,18 @@ bool EditorWindow::offerRecovery()
     const Recovery::Left &last = left.first();
     const QString of = last.file.isEmpty() ? u"нового теста"_s
                                            : u"файла «%1»"_s.arg(nameWithFolder(last.file));
+    // Where the work goes back to, said whole: two classes' files share a name.
+    const QString into = last.file.isEmpty()
+        ? u"Изменения вернутся в новый тест, у которого ещё нет файла."_s
+        : u"Изменения вернутся в файл %1 в папке «%2»."_s.arg(
+              QFileInfo(last.file).fileName(), QDir::toNativeSeparators(QFileInfo(last.file).absolutePath()));
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
     const int pressed = ask(
         QMessageBox::Question,
         u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(
             of, QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat)),
-        u"«Удалить» стирает эту копию навсегда."_s, buttons, 0);
+        into + u" «Удалить» стирает эту копию навсегда."_s, buttons, 0,
+        last.file.isEmpty() ? u"Новый тест"_s : nameWithFolder(last.file));
     if (pressed == 1)
         Recovery::discard(last.path);
     if (pressed != 0)

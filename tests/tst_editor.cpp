@@ -743,6 +743,12 @@ void TestEditor::recoveryAfterACrash()
     QVERIFY(ed.window.offerRecovery());
     QVERIFY(dialogs.said.value(0).contains(
         u"не сохранив изменения файла «q.txt — %1»"_s.arg(QFileInfo(dir.path()).fileName())));
+    // The question names the file and the whole folder it restores into, and
+    // its title is that file's, not the empty editor's.
+    QVERIFY2(dialogs.said.value(0).contains(
+                 u"Изменения вернутся в файл q.txt в папке «%1»."_s.arg(QDir::toNativeSeparators(dir.path()))),
+             qPrintable(dialogs.said.value(0)));
+    QCOMPARE(dialogs.titles.value(0), u"q.txt — %1 — Редактор вопросов"_s.arg(QFileInfo(dir.path()).fileName()));
     ed.window.select(2);
     QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — %1*"_s.arg(QFileInfo(dir.path()).fileName())));
