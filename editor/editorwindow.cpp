@@ -1,6 +1,7 @@
 #include "editorwindow.h"
 
 #include "editor/answerbox.h"
+#include "editor/heard.h"
 #include "editor/questionlist.h"
 #include "editor/quizrun.h"
 #include "logic/letters.h"
@@ -321,6 +322,11 @@ void EditorWindow::buildMenus()
                   [this] { select(std::min(current_ + 1, kQuestions - 1)); });
     go->addAction(u"&Предыдущий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
                   [this] { select(std::max(current_ - 1, 0)); });
+    // The preview for a teacher who does not see it: read as the quiz says it.
+    go->addAction(u"Прочитать, как &услышит ученик"_s, QKeySequence(Qt::Key_F6), this, [this] {
+        const QuestionTexts texts = displayTexts(doc_.question(current_));
+        platform::announce(this, heardByStudent(current_ + 1, texts, windows::visibleLengths(texts)));
+    });
 }
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 
 #include "editor/document.h"
 #include "editor/fieldtrouble.h"
+#include "editor/heard.h"
 #include "editor/questionset.h"
 #include "logic/teststate.h"
 #include "platform/runtime/programend.h"
@@ -52,6 +53,8 @@ private slots:
     void fieldLimits();
     void troubleSaidAsItChanges_data();
     void troubleSaidAsItChanges();
+    void heardAsTheStudentHearsIt_data();
+    void heardAsTheStudentHearsIt();
     void savesWhatItRead();
     void textForm();
     void refusesWhatCannotBeWritten();
@@ -117,6 +120,43 @@ void TestQuestionSet::troubleSaidAsItChanges()
         QVERIFY2(got.startsWith(said.chopped(1)), qPrintable(got));
     else
         QCOMPARE(got, said);
+}
+
+void TestQuestionSet::heardAsTheStudentHearsIt_data()
+{
+    QTest::addColumn<QStringList>("texts");  // the question, then the variants
+    QTest::addColumn<QList<int>>("visible");
+    QTest::addColumn<QString>("heard");
+
+    const QStringList river{u"Какая река самая длинная в Европе?"_s, u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s};
+    const QString lines = u"Вопрос 4\nКакая река самая длинная в Европе?\nВариант А: Дунай\nВариант Б: Волга\n"
+                          u"Вариант В: Днепр\nВариант Г: Урал"_s;
+    QTest::newRow("all shown whole") << river << QList<int>{34, 5, 5, 5, 4} << lines;
+    QTest::newRow("a variant cut off")
+        << river << QList<int>{34, 5, 3, 5, 4} << lines + u"\nНа экране теста обрезано: вариант Б виден до «Вол»"_s;
+    QTest::newRow("the question cut off far in, and the last variant")
+        << river << QList<int>{30, 5, 5, 5, 1}
+        << lines + u"\nНа экране теста обрезано: текст вопроса виден до «… самая длинная в Евр»; "
+                   u"вариант Г виден до «У»"_s;
+    QTest::newRow("an empty variant")
+        << QStringList{u"Вопрос"_s, u"Да"_s, u"Нет"_s, QString(), QString()} << QList<int>{6, 2, 3, 0, 0}
+        << u"Вопрос 4\nВопрос\nВариант А: Да\nВариант Б: Нет\nВариант В\nВариант Г"_s;
+}
+
+// What the editor reads as the preview: what the quiz says when the question
+// is asked, then where the test window cuts a text off.
+void TestQuestionSet::heardAsTheStudentHearsIt()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, visible);
+    QFETCH(QString, heard);
+    QuestionTexts shown;
+    std::array<qsizetype, 5> lengths{};
+    for (int i = 0; i < 5; ++i) {
+        shown.text(i) = texts[i];
+        lengths[std::size_t(i)] = visible[i];
+    }
+    QCOMPARE(editor::heardByStudent(4, shown, lengths), heard);
 }
 
 void TestQuestionSet::damagedFiles_data()

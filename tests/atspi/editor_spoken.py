@@ -12,6 +12,8 @@ variant А, and checks in Orca's speech log that:
 - typing into the field until it is longer than its 50 bytes has the note
   said once as the field first overflows, not again on the next key, and
   said again (that it fits) once BackSpace brings it back;
+- F6 reads the question as the student will hear it, variants with their
+  letters, and says where the test window cuts the long variant off;
 - Ctrl+S is confirmed in speech: «Сохранено: q.txt — 8А».
 
 What Orca said for the field on Tab is printed.
@@ -159,6 +161,16 @@ def main():
         with step(problems):
             wait_for("the window's name with «*»", lambda: window.name == "q.txt — 8А* — Редактор вопросов",
                      explain=lambda: "; it is %r" % window.name)
+
+        # F6 reads the preview as the student will hear the question, and
+        # where the test window cuts the long variant off.
+        question = tt.read_questions(os.path.join(sample, "questions.txt"))[0]
+        heard = tt.spaced("Вопрос 1\n%s\nВариант А: %s\nВариант Б: %s"
+                          % (question[0], tt.text_of(field), question[1][1]))
+        tt.press_key("F6")
+        with step(problems):
+            ear.heard("the preview read", lambda said: heard in tt.spaced(said)
+                      and "На экране теста обрезано: вариант А виден до «" in said)
 
         tt.press_key("ctrl+s")
         with step(problems):
