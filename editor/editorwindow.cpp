@@ -98,6 +98,23 @@ void putText(QLineEdit *edit, const QString &text, int cursor)
     edit->setCursorPosition(std::clamp(cursor, 0, int(text.size())));
 }
 
+// A detail of a few lines is shown whole; a long list (dozens of problems)
+// would make the box taller than the screen, so its start is shown and the
+// whole of it goes to the box's details, which scroll in a box of their own.
+void setDetail(QMessageBox &box, const QString &detail)
+{
+    constexpr qsizetype kShownLines = 12;
+    const QStringList lines = detail.split(u'\n');
+    if (lines.size() <= kShownLines) {
+        box.setInformativeText(detail);
+        return;
+    }
+    const qsizetype rest = lines.size() - (kShownLines - 2);
+    box.setInformativeText(lines.first(kShownLines - 2).join(u'\n')
+                           + u"\n… и ещё %1; весь список — в подробностях."_s.arg(rest));
+    box.setDetailedText(detail);
+}
+
 QString russianTime(const QDateTime &when)
 {
     return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
@@ -348,7 +365,7 @@ int EditorWindow::ask(int icon, const QString &text, const QString &detail, cons
 {
     QMessageBox box(QMessageBox::Icon(icon), (about.isEmpty() ? shownName() : about) + u" — "_s + kTitle, text,
                     QMessageBox::NoButton, this);
-    box.setInformativeText(detail);
+    setDetail(box, detail);
     QList<QPushButton *> made;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const auto role = i == 0 ? QMessageBox::AcceptRole
