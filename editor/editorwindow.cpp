@@ -137,6 +137,7 @@ EditorWindow::EditorWindow()
     list_->setObjectName(u"questions"_s);
     list_->setAccessibleName(u"Вопросы теста"_s);
     list_->setModel(questions_);
+    platform::tellCurrentItemOnFocus(list_);
     list_->setMinimumWidth(230);
     split->addWidget(list_);
 
@@ -849,6 +850,7 @@ void EditorWindow::showClassEntries()
     auto *list = new QListWidget(&dialog);
     list->setObjectName(u"classEntries"_s);
     list->setAccessibleName(u"Ярлыки классов"_s);
+    platform::tellCurrentItemOnFocus(list);
     label->setBuddy(list);
     auto *said = new QLabel(&dialog);
     said->setObjectName(u"classEntryResult"_s);

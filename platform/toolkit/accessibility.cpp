@@ -5,7 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -80,16 +85,17 @@ private:
     OptionButton *button() const { return static_cast<OptionButton *>(object()); }
 };
 
-// A text box as Qt's own line edit tells it, but for its text attributes:
-// Qt gives an empty run at every offset, and a reader that joins the runs
-// (Orca does) then reads the text one character short. Here the plain text
-// is one run from its first character to its last.
-class TextBoxAccessible : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleEditableTextInterface
+// A line edit (our text boxes, and those of Qt's own dialogs) as Qt tells
+// it, but for its text attributes: Qt gives an empty run at every offset,
+// and a reader that joins the runs (Orca does) then reads the text one
+// character short. Here the plain text is one run from its first character
+// to its last.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface
 {
 public:
-    explicit TextBoxAccessible(TextBox *box)
+    explicit LineEditAccessible(QLineEdit *box)
         : QAccessibleWidget(box, QAccessible::EditableText)
     {
     }
@@ -106,7 +112,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Value)
-            return box()->text();
+            return shownText();
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString &text) override
@@ -132,12 +138,12 @@ public:
     // The text interface, on the line edit's own text, caret and selection.
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = box()->text();
+        const QString all = shownText();
         const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
         const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
         return all.mid(start, end - start);
     }
-    int characterCount() const override { return int(box()->text().size()); }
+    int characterCount() const override { return int(shownText().size()); }
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override
     {
         *startOffset = *endOffset = 0;
@@ -162,9 +168,14 @@ public:
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
     QRect characterRect(int offset) const override
     {
-        QRect r = box()->characterRect(offset);
-        r.moveTopLeft(box()->mapToGlobal(r.topLeft()));
-        return r;
+        // Measured from the caret, the one place a line edit tells.
+        const QString shown = box()->displayText();
+        const QFontMetrics metrics(box()->font());
+        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.left() + metrics.horizontalAdvance(shown.left(offset))
+                    - metrics.horizontalAdvance(shown.left(box()->cursorPosition()));
+        const int width = offset >= 0 && offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+        return QRect(box()->mapToGlobal(QPoint(x, caret.top())), QSize(width, caret.height()));
     }
     int offsetAtPoint(const QPoint &point) const override
     {
@@ -193,7 +204,12 @@ public:
     }
 
 private:
-    TextBox *box() const { return static_cast<TextBox *>(object()); }
+    QLineEdit *box() const { return static_cast<QLineEdit *>(object()); }
+    // A password's text is told as it shows, masked.
+    QString shownText() const
+    {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : box()->displayText();
+    }
 };
 
 // One message for a screen reader. It is an object of its window, not a
@@ -250,9 +266,10 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     } else if (className == QLatin1StringView(OptionButton::staticMetaObject.className())) {
         if (auto *button = qobject_cast<OptionButton *>(object))
             return new OptionButtonAccessible(button);
-    } else if (className == QLatin1StringView(TextBox::staticMetaObject.className())) {
-        if (auto *box = qobject_cast<TextBox *>(object))
-            return new TextBoxAccessible(box);
+    } else if (className == QLatin1StringView(TextBox::staticMetaObject.className())
+               || className == QLatin1StringView(QLineEdit::staticMetaObject.className())) {
+        if (auto *box = qobject_cast<QLineEdit *>(object))
+            return new LineEditAccessible(box);
     } else if (className == QLatin1StringView(Announcement::staticMetaObject.className())) {
         if (auto *announcement = qobject_cast<Announcement *>(object))
             return new AnnouncementAccessible(announcement);
@@ -332,6 +349,32 @@ void pictureBoxTextChanged(PictureBox &box, const QString &before)
         QAccessibleTextUpdateEvent event(&box, 0, before, after);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void tellCurrentItemOnFocus(QAbstractItemView *view)
+{
+    class Teller : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+                // After Qt's own word of the view's focus.
+                QPointer<QAbstractItemView> view = static_cast<QAbstractItemView *>(watched);
+                QMetaObject::invokeMethod(this, [view] {
+                    if (!view || !view->hasFocus() || !view->currentIndex().isValid())
+                        return;
+                    QAccessibleEvent focus(view.data(), QAccessible::Focus);
+                    focus.setChild(view->currentIndex().row());
+                    QAccessible::updateAccessibility(&focus);
+                }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    };
+    view->installEventFilter(new Teller(view));
 }
 
 void announce(QWidget *widget, const QString &text)

@@ -17,7 +17,6 @@
 #include <QPixmap>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -239,18 +238,6 @@ TextBox::TextBox(QWidget *parent)
     : QLineEdit(parent)
 {
     installAccessibility();
-}
-
-QRect TextBox::characterRect(int offset) const
-{
-    // Measured from the caret, the one place the line edit tells.
-    const QString shown = displayText();
-    const QFontMetrics metrics(font());
-    const QRect caret = cursorRect();
-    const int x = caret.left() + metrics.horizontalAdvance(shown.left(offset))
-                - metrics.horizontalAdvance(shown.left(cursorPosition()));
-    const int width = offset >= 0 && offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
-    return QRect(x, caret.top(), width, caret.height());
 }
 
 void TextBox::showEvent(QShowEvent *event)

@@ -130,17 +130,13 @@ QPushButton *addButton(QWidget *form, const QString &caption, const Place &place
 
 // A single-line text box. However the focus comes to it (Tab, Shift+Tab, a
 // click), it selects nothing and leaves the caret where it was, so a key typed
-// then inserts and never replaces the text. A screen reader gets its text as
-// one run to its last character (see installAccessibility).
+// then inserts and never replaces the text.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
 
 public:
     explicit TextBox(QWidget *parent = nullptr);
-
-    // Where the character at offset is drawn, in the box's own pixels.
-    QRect characterRect(int offset) const;
 
     // Puts text in the box with the caret before its first character and its
     // start in view, whatever the box showed before.

@@ -14,7 +14,10 @@ variant А, and checks in Orca's speech log that:
   said again (that it fits) once BackSpace brings it back;
 - F6 reads the question as the student will hear it, variants with their
   letters, and says where the test window cuts the long variant off;
-- Ctrl+S is confirmed in speech: «Сохранено: q.txt — 8А».
+- Ctrl+S is confirmed in speech: «Сохранено: q.txt — 8А»;
+- the list of questions says its current item as it gets the focus, and so
+  does the list of the class entries dialog; the class-entry dialog says its
+  field's text whole (these two with a window manager only).
 
 What Orca said for the field on Tab is printed.
 
@@ -94,6 +97,8 @@ def main():
         with step(problems):
             wait_for("the window's name %r" % TITLE, lambda: window.name == TITLE,
                      explain=lambda: "; it is %r" % window.name)
+        with step(problems):
+            ear.heard("the list's current question", lambda said: said.startswith("Вопрос 1: "))
 
         def focused():
             return next((o for o in walk(window) if o.getState().contains(pyatspi.STATE_FOCUSED)), None)
@@ -177,6 +182,26 @@ def main():
             ear.heard("the save confirmed", lambda said: "Сохранено: q.txt — 8А" in said)
         wait_for("the window's name without «*»", lambda: window.name == TITLE,
                  explain=lambda: "; it is %r" % window.name)
+        # The class dialogs from the File menu, by keys on a Russian layout:
+        # each is named, with its list's current item, or its field's text
+        # whole. With a window manager only: with none, nothing gives the
+        # editor's window the keyboard back when a dialog closes.
+        subprocess.run(["setxkbmap", "-layout", "us,ru"], check=True)
+        dialogs = [(2, "Ярлыки классов — Редактор вопросов", "(ярлыков нет)"),
+                   (3, "Ярлык класса — " + TITLE.rsplit(" — ", 1)[0], "8А selected")]
+        for ups, title, then in dialogs if os.environ.get("ITOG_WM") != "none" else []:
+            tt.press_key("alt+Cyrillic_ef")
+            ear.heard("the File menu", lambda said: said.startswith("Новый"))
+            for _ in range(ups):
+                tt.press_key("Up")
+                ear.heard("a menu item", lambda said: True)
+            tt.press_key("Return")
+            with step(problems):
+                ear.heard("the dialog " + title, lambda said: said.startswith(title))
+                ear.heard(then + " in " + title, lambda said: said.startswith(then))
+            tt.press_key("Escape")
+            wait_for("the focus back in the editor's window", lambda: focused() is not None)
+
         if problems:
             fail("%d of the checks failed (each said above)" % len(problems))
         print("editor_spoken: title, field, overflow note and save confirmation heard (log: %s)" % log_path)
