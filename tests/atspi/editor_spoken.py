@@ -190,8 +190,17 @@ def main():
         dialogs = [(2, "Ярлыки классов — Редактор вопросов", "(ярлыков нет)"),
                    (3, "Ярлык класса — " + TITLE.rsplit(" — ", 1)[0], "8А selected")]
         for ups, title, then in dialogs if os.environ.get("ITOG_WM") != "none" else []:
-            tt.press_key("alt+Cyrillic_ef")
-            ear.heard("the File menu", lambda said: said.startswith("Новый"))
+            # Alt+Ф opens the menu once the window has the keyboard; one
+            # pressed while the window is still taking it back goes nowhere,
+            # so it is pressed again after a while.
+            for attempt in range(3):
+                tt.press_key("alt+Cyrillic_ef")
+                with step(missed := []):
+                    ear.heard("the File menu", lambda said: said.startswith("Новый"), seconds=5)
+                if not missed:
+                    break
+            else:
+                fail("Alt+Ф never opened the File menu")
             for _ in range(ups):
                 tt.press_key("Up")
                 ear.heard("a menu item", lambda said: True)
@@ -200,7 +209,7 @@ def main():
                 ear.heard("the dialog " + title, lambda said: said.startswith(title))
                 ear.heard(then + " in " + title, lambda said: said.startswith(then))
             tt.press_key("Escape")
-            wait_for("the focus back in the editor's window", lambda: focused() is not None)
+            ear.heard("the editor's window again", lambda said: said.startswith(TITLE))
 
         if problems:
             fail("%d of the checks failed (each said above)" % len(problems))
