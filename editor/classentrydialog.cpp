@@ -1,6 +1,7 @@
 #include "classentrydialog.h"
 
 #include "authoring/classentry.h"
+#include "platform/toolkit/accessibility.h"
 #include "platform/system/menushortcut.h"
 
 #include <QDialogButtonBox>
@@ -121,6 +122,7 @@ void showClassEntries(QWidget *parent, const QString &title)
     auto *list = new QListWidget(&dialog);
     list->setObjectName(u"classEntries"_s);
     list->setAccessibleName(u"Ярлыки классов"_s);
+    platform::tellCurrentItemOnFocus(list);
     label->setBuddy(list);
     auto *said = new QLabel(&dialog);
     said->setObjectName(u"classEntryResult"_s);

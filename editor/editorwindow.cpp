@@ -2,10 +2,12 @@
 
 #include "editor/answerbox.h"
 #include "editor/classentrydialog.h"
+#include "editor/heard.h"
 #include "editor/questionlist.h"
 #include "editor/quizrun.h"
 #include "logic/letters.h"
 #include "logic/questiontext.h"
+#include "platform/toolkit/accessibility.h"
 #include "platform/toolkit/forms.h"
 #include "platform/text/text.h"
 #include "authoring/classentry.h"
@@ -95,6 +97,23 @@ void putText(QLineEdit *edit, const QString &text, int cursor)
     edit->setCursorPosition(std::clamp(cursor, 0, int(text.size())));
 }
 
+// A detail of a few lines is shown whole; a long list (dozens of problems)
+// would make the box taller than the screen, so its start is shown and the
+// whole of it goes to the box's details, which scroll in a box of their own.
+void setDetail(QMessageBox &box, const QString &detail)
+{
+    constexpr qsizetype kShownLines = 12;
+    const QStringList lines = detail.split(u'\n');
+    if (lines.size() <= kShownLines) {
+        box.setInformativeText(detail);
+        return;
+    }
+    const qsizetype rest = lines.size() - (kShownLines - 2);
+    box.setInformativeText(lines.first(kShownLines - 2).join(u'\n')
+                           + u"\n… и ещё %1; весь список — в подробностях."_s.arg(rest));
+    box.setDetailedText(detail);
+}
+
 QString russianTime(const QDateTime &when)
 {
     return QLocale(QLocale::Russian).toString(when, u"d MMMM yyyy 'г. в' HH:mm:ss"_s);
@@ -104,7 +123,6 @@ QString russianTime(const QDateTime &when)
 
 EditorWindow::EditorWindow()
 {
-    setAccessibleName(kTitle);
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(kRecoveryDelayMs);
@@ -118,6 +136,7 @@ EditorWindow::EditorWindow()
     list_->setObjectName(u"questions"_s);
     list_->setAccessibleName(u"Вопросы теста"_s);
     list_->setModel(questions_);
+    platform::tellCurrentItemOnFocus(list_);
     list_->setMinimumWidth(230);
     split->addWidget(list_);
 
@@ -196,7 +215,9 @@ QWidget *EditorWindow::buildEditor()
     grid->addWidget(heading_, 0, 0, 1, 3);
     for (int f = 0; f < kTexts; ++f) {
         auto *label = new QLabel(fieldLabel(f), box);
-        edits_[f] = new QLineEdit(box);
+        // Tab brings the focus without selecting the text, so a screen
+        // reader reads it once, whole, and has no selection to drop on exit.
+        edits_[f] = new platform::TextBox(box);
         edits_[f]->setObjectName(u"field%1"_s.arg(f));
         edits_[f]->setAccessibleName(fieldAccessible(f));
         edits_[f]->installEventFilter(this);
@@ -318,6 +339,11 @@ void EditorWindow::buildMenus()
                   [this] { select(std::min(current_ + 1, kQuestions - 1)); });
     go->addAction(u"&Предыдущий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
                   [this] { select(std::max(current_ - 1, 0)); });
+    // The preview for a teacher who does not see it: read as the quiz says it.
+    go->addAction(u"Прочитать, как &услышит ученик"_s, QKeySequence(Qt::Key_F6), this, [this] {
+        const QuestionTexts texts = displayTexts(doc_.question(current_));
+        platform::announce(this, heardByStudent(current_ + 1, texts, windows::visibleLengths(texts)));
+    });
 }
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
@@ -339,7 +365,7 @@ int EditorWindow::ask(int icon, const QString &text, const QString &detail, cons
 {
     QMessageBox box(QMessageBox::Icon(icon), (about.isEmpty() ? shownName() : about) + u" — "_s + kTitle, text,
                     QMessageBox::NoButton, this);
-    box.setInformativeText(detail);
+    setDetail(box, detail);
     QList<QPushButton *> made;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const auto role = i == 0 ? QMessageBox::AcceptRole
@@ -420,6 +446,9 @@ void EditorWindow::settle()
     for (int f = 0; f < kTexts; ++f) {
         refreshCount(f);
         refreshNote(f);
+        // A trouble is told as an edit brings it or ends it, once.
+        const FieldTrouble now = troubleOf(doc_.question(current_).texts[f], f, questions_->fit(current_));
+        platform::announce(this, troubleChange(fieldAccessible(f), std::exchange(trouble_[f], now), now));
     }
 }
 
@@ -427,8 +456,10 @@ void EditorWindow::showQuestion()
 {
     heading_->setText(u"Вопрос %1 из %2"_s.arg(current_ + 1).arg(kQuestions));
     preview_.show(displayTexts(doc_.question(current_)));
-    for (int f = 0; f < kTexts; ++f)
+    for (int f = 0; f < kTexts; ++f) {
         refreshField(f);
+        trouble_[f] = troubleOf(doc_.question(current_).texts[f], f, questions_->fit(current_));
+    }
     refreshAnswer();
 }
 
@@ -680,6 +711,7 @@ bool EditorWindow::saveTo(QString path)
     }
     fileChanged();
     doc_.markSaved();
+    platform::announce(this, u"Сохранено: "_s + shownName());
     if (written.inUse)
         ask(QMessageBox::Information,
             u"Файл «%1» сохранён. По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии."_s
@@ -852,9 +884,14 @@ bool EditorWindow::offerRecovery()
     const QString of = last.file.isEmpty() ? u"нового теста"_s
                                            : u"файла «%1»"_s.arg(nameWithFolder(last.file));
     const QString when = QLocale(QLocale::Russian).toString(last.written, QLocale::ShortFormat);
+    // Where the work goes back to, said whole: two classes' files share a name.
+    const QString into = last.file.isEmpty()
+        ? u"Изменения вернутся в новый тест, у которого ещё нет файла."_s
+        : u"Изменения вернутся в файл %1 в папке «%2»."_s.arg(
+              QFileInfo(last.file).fileName(), QDir::toNativeSeparators(QFileInfo(last.file).absolutePath()));
     const QStringList buttons{u"Восстановить"_s, u"Удалить"_s, u"Позже"_s};
     QString text = u"Редактор закрылся, не сохранив изменения %1 (%2). Восстановить их?"_s.arg(of, when);
-    QString detail = u"«Удалить» стирает эту копию навсегда."_s;
+    QString detail = into + u" «Удалить» стирает эту копию навсегда."_s;
     if (offer->newerOnDisk) {
         // Newer work on disk: the question says whose is newer, and Return leaves both.
         text = u"Редактор закрылся, не сохранив изменения %1. Файл на диске с тех пор изменён: %2, а "
@@ -863,7 +900,8 @@ bool EditorWindow::offerRecovery()
         detail = u"Изменения, сделанные в файле на диске, в копии не учтены: если восстановить её и "
                  u"сохранить, редактор сначала спросит, записать ли поверх них. "_s + detail;
     }
-    const int pressed = ask(QMessageBox::Question, text, detail, buttons, offer->newerOnDisk ? 2 : 0);
+    const int pressed = ask(QMessageBox::Question, text, detail, buttons, offer->newerOnDisk ? 2 : 0,
+                            last.file.isEmpty() ? u"Новый тест"_s : nameWithFolder(last.file));
     if (pressed == 1)
         FileSession::discard(*offer);
     if (pressed != 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/document.h"
+#include "editor/fieldtrouble.h"
 #include "editor/filesession.h"
 #include "forms/questionarea.h"
 
@@ -144,6 +145,8 @@ private:
     int current_ = 0;
     // What the notes beside the fields of the shown question say.
     std::array<QString, kTexts> shownNotes_;
+    // What each field of the shown question ran into when last told.
+    std::array<FieldTrouble, kTexts> trouble_;
     // The texts changed since the last settle, as question * kTexts + field.
     QList<int> unsettled_;
 

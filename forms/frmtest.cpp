@@ -44,6 +44,9 @@ FrmTest::FrmTest()
     P1_->setBorder(platform::PictureBox::Border::Sunken);
     P1_->setGeometry(platform::twips(kP1));
     P1_->setAccessibleName(QStringLiteral("Карточка ответов"));
+    // The card's numbers and letters only label its grid; the notes of its
+    // squares and crosses say what it shows.
+    P1_->setPrintsLabels(true);
 
     question_ = addQuestionArea(this);
     Text1_ = question_.Text1;
@@ -122,6 +125,9 @@ void FrmTest::onQuest()
     // screen as it is, so the button stays usable for the next test.
     if (!state_.nextQuestion([this](const QuestionTexts &texts) { showQuestion(texts); }))
         return;
+    // The button keeps the focus while disabled (a command button does), so
+    // nothing moves whatever was chosen before, a screen reader's next words
+    // are the question's, and no focus announcement cuts them short.
     cmdQuest_->setEnabled(false);
     announceQuestion();
 }
@@ -171,6 +177,7 @@ void FrmTest::showChoice()
     for (int k = 0; k < 4; ++k)
         Op_[k]->setChecked(k + 1 == chosen);
     options_->setExclusive(true);
+    question_.Op[0]->keepTabStops();
 }
 
 // Said as soon as the question is asked, so a student who does not see the

@@ -283,14 +283,26 @@ void TestAccessibility::pictureBoxReadsItsLines()
     box.print(u"снова"_s);
     QCOMPARE(textOf(&box), u"снова"_s);
 
+    // Lines that only label the drawing are left out while a note says what
+    // it shows, and are read again once no note is left.
+    box.setPrintsLabels(true);
+    QCOMPARE(textOf(&box), u"снова"_s);
+    box.setNote(2, u"отмечено"_s);
+    QCOMPARE(textOf(&box), u"отмечено"_s);
+    QCOMPARE(description(&box), u"отмечено"_s);
+    box.setNote(2, QString());
+    QCOMPARE(textOf(&box), u"снова"_s);
+    box.setPrintsLabels(false);
+
     // A description the form gives takes the place of the text there.
     box.setAccessibleDescription(u"Итог"_s);
     QCOMPARE(description(&box), u"Итог"_s);
     QCOMPARE(textOf(&box), u"снова"_s);
 }
 
-// The strip reads its lines; the card one note a question for what is marked,
-// then its numbers and letters. Each start clears the card, never the strip.
+// The strip reads its lines; the card its numbers and letters while nothing
+// is marked, then only one note a question for what is. Each start clears the
+// card, never the strip.
 void TestAccessibility::cardAndStripReadAloud()
 {
     fixture::WorkDir dir;
@@ -320,14 +332,14 @@ void TestAccessibility::cardAndStripReadAloud()
     }
     const QStringList fixed{u"Вопрос 1: ответ А"_s, u"Вопрос 2: ответ Б"_s, u"Вопрос 3: ответ В"_s,
                             u"Вопрос 4: ответ А"_s};
-    QCOMPARE(linesOf(P1), fixed + card);
+    QCOMPARE(linesOf(P1), fixed);
 
     click(test, u"cmdItog"_s);
     QCOMPARE(textOf(P2), u"Иванов Иван\nКоличество ваших правильных ответов 3 "_s);
     const QStringList totalled{u"Вопрос 1: ответ А, верно"_s, u"Вопрос 2: ответ Б, верно"_s,
                                u"Вопрос 3: ответ В, верно"_s, u"Вопрос 4: ответ А, неверно, верный ответ Г"_s,
                                u"Вопрос 5: ответа нет, верный ответ А"_s};
-    QCOMPARE(linesOf(P1), totalled + card);
+    QCOMPARE(linesOf(P1), totalled);
 
     click(test, u"cmdBegin"_s);
     QCOMPARE(linesOf(P1), card);

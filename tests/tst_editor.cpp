@@ -40,6 +40,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -357,6 +358,7 @@ private slots:
     void unsavedWorkAsks_data();
     void unsavedWorkAsks();
     void openingOverUnsavedWorkAsksOnce();
+    void longProblemListFitsTheScreen();
     void recoveryAfterACrash();
     void recoveryOlderThanTheFile_data();
     void recoveryOlderThanTheFile();
@@ -788,6 +790,33 @@ void TestEditor::openingOverUnsavedWorkAsksOnce()
 
 // An editor that ended without saving leaves its copy; the next one offers it,
 // with the file it belonged to.
+// Fifty texts too long for their fields: the box that refuses the save
+// shows the start of the list and fits the screen; the whole list is in its
+// details.
+void TestEditor::longProblemListFitsTheScreen()
+{
+    Editor ed;
+    for (int n = 0; n < editor::kQuestions; ++n)
+        for (int f = 0; f < editor::kTexts; ++f)
+            ed.window.document().setText(n, f, QString(300, u'ж'));
+    int height = 0;
+    int screen = 0;
+    QString details;
+    Dialogs dialogs({[&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        height = box->sizeHint().height();
+        screen = box->screen()->availableGeometry().height();
+        details = box->detailedText();
+        box->buttons().constFirst()->click();
+    }});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(dialogs.allAnswered());
+    QVERIFY2(height > 0 && height <= screen, qPrintable(u"%1 of %2 px"_s.arg(height).arg(screen)));
+    QCOMPARE(details.split(u'\n').size(), 50);
+    QVERIFY(dialogs.said.value(0).contains(u"… и ещё 40; весь список — в подробностях."_s));
+}
+
 void TestEditor::recoveryAfterACrash()
 {
     fixture::WorkDir dir;
@@ -812,6 +841,12 @@ void TestEditor::recoveryAfterACrash()
     QVERIFY(ed.window.offerRecovery());
     QVERIFY(dialogs.said.value(0).contains(
         u"не сохранив изменения файла «q.txt — %1»"_s.arg(QFileInfo(dir.path()).fileName())));
+    // The question names the file and the whole folder it restores into, and
+    // its title is that file's, not the empty editor's.
+    QVERIFY2(dialogs.said.value(0).contains(
+                 u"Изменения вернутся в файл q.txt в папке «%1»."_s.arg(QDir::toNativeSeparators(dir.path()))),
+             qPrintable(dialogs.said.value(0)));
+    QCOMPARE(dialogs.titles.value(0), u"q.txt — %1 — Редактор вопросов"_s.arg(QFileInfo(dir.path()).fileName()));
     ed.window.select(2);
     QCOMPARE(ed.field(1)->text(), u"исправленный вариант"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — %1*"_s.arg(QFileInfo(dir.path()).fileName())));

@@ -2,6 +2,8 @@
 // files, the limits it reports while typing, and the bytes it saves.
 
 #include "editor/document.h"
+#include "editor/fieldtrouble.h"
+#include "editor/heard.h"
 #include "editor/questionset.h"
 #include "logic/teststate.h"
 #include "platform/runtime/programend.h"
@@ -49,6 +51,10 @@ private slots:
     void damagedFiles();
     void fieldLimits_data();
     void fieldLimits();
+    void troubleSaidAsItChanges_data();
+    void troubleSaidAsItChanges();
+    void heardAsTheStudentHearsIt_data();
+    void heardAsTheStudentHearsIt();
     void savesWhatItRead();
     void textForm();
     void refusesWhatCannotBeWritten();
@@ -56,6 +62,102 @@ private slots:
     void undoCoversEveryChange();
     void recoveryCopyKeepsEverything();
 };
+
+void TestQuestionSet::troubleSaidAsItChanges_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("cutBefore");  // the quiz's box cuts the text off
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("cutAfter");
+    QTest::addColumn<QString>("said");  // ending in «…»: what it starts with
+
+    const QString x50(50, u'x');
+    const QString cut = u"не помещается на экране"_s;
+    QTest::newRow("a letter within the field") << 1 << u"Дуна"_s << false << u"Дунай"_s << false << QString();
+    QTest::newRow("the first byte past the field")
+        << 1 << x50 << false << x50 + u'x' << false
+        << u"Вариант А: на 1 знак длиннее поля (51 из 50); сохранить нельзя"_s;
+    QTest::newRow("one more past it") << 1 << x50 + u'x' << false << x50 + u"xx"_s << false << QString();
+    QTest::newRow("back into the field")
+        << 1 << x50 + u'x' << false << x50 << false << u"Вариант А: снова помещается в поле"_s;
+    QTest::newRow("cut off on screen") << 2 << u"Волга"_s << false << u"Волга…"_s << true
+                                       << u"Вариант Б: "_s + cut;
+    QTest::newRow("still cut off, one more letter") << 2 << u"Волга…"_s << true << u"Волга……"_s << true
+                                                   << QString();
+    QTest::newRow("whole on screen again") << 2 << u"Волга…"_s << true << u"Волга"_s << false
+                                          << u"Вариант Б: на экране теста снова виден целиком"_s;
+    QTest::newRow("a paste past the field and the screen at once")
+        << 3 << u"Днепр"_s << false << x50 + u"0123456789"_s << true
+        << u"Вариант В: на 10 знаков длиннее поля (60 из 50); "_s + cut + u"; сохранить нельзя"_s;
+    QTest::newRow("a character the code page lacks")
+        << 0 << u"Сколько будет 2 в квадрате?"_s << false << u"Сколько будет 2²?"_s << false
+        << u"Текст вопроса: Знак ² тест показать не может…"_s;
+    QTest::newRow("past the field of a text a save refuses already")
+        << 4 << QString(49, u'x') + u'²' << false << QString(49, u'x') + u"²x"_s << false
+        << u"Вариант Г: на 1 знак длиннее поля (51 из 50)"_s;
+    QTest::newRow("the question's field is 255") << 0 << QString(255, u'x') << false << QString(256, u'x') << false
+                                                << u"Текст вопроса: на 1 знак длиннее поля (256 из 255); сохранить нельзя"_s;
+}
+
+// What the editor tells while a field is typed: a trouble once, as it
+// arises, and once more as it goes; nothing for a key that changes neither.
+void TestQuestionSet::troubleSaidAsItChanges()
+{
+    QFETCH(int, field);
+    QFETCH(QString, before);
+    QFETCH(bool, cutBefore);
+    QFETCH(QString, after);
+    QFETCH(bool, cutAfter);
+    QFETCH(QString, said);
+    const auto fit = [field](bool cut) {
+        return cut ? QList<questions::Finding>{{1, field, u"не помещается на экране"_s}} : QList<questions::Finding>{};
+    };
+    const QString name = field == 0 ? u"Текст вопроса"_s : u"Вариант "_s + u"АБВГ"_s.at(field - 1);
+    const QString got = editor::troubleChange(name, editor::troubleOf(before, field, fit(cutBefore)),
+                                              editor::troubleOf(after, field, fit(cutAfter)));
+    if (said.endsWith(u'…'))
+        QVERIFY2(got.startsWith(said.chopped(1)), qPrintable(got));
+    else
+        QCOMPARE(got, said);
+}
+
+void TestQuestionSet::heardAsTheStudentHearsIt_data()
+{
+    QTest::addColumn<QStringList>("texts");  // the question, then the variants
+    QTest::addColumn<QList<int>>("visible");
+    QTest::addColumn<QString>("heard");
+
+    const QStringList river{u"Какая река самая длинная в Европе?"_s, u"Дунай"_s, u"Волга"_s, u"Днепр"_s, u"Урал"_s};
+    const QString lines = u"Вопрос 4\nКакая река самая длинная в Европе?\nВариант А: Дунай\nВариант Б: Волга\n"
+                          u"Вариант В: Днепр\nВариант Г: Урал"_s;
+    QTest::newRow("all shown whole") << river << QList<int>{34, 5, 5, 5, 4} << lines;
+    QTest::newRow("a variant cut off")
+        << river << QList<int>{34, 5, 3, 5, 4} << lines + u"\nНа экране теста обрезано: вариант Б виден до «Вол»"_s;
+    QTest::newRow("the question cut off far in, and the last variant")
+        << river << QList<int>{30, 5, 5, 5, 1}
+        << lines + u"\nНа экране теста обрезано: текст вопроса виден до «… самая длинная в Евр»; "
+                   u"вариант Г виден до «У»"_s;
+    QTest::newRow("an empty variant")
+        << QStringList{u"Вопрос"_s, u"Да"_s, u"Нет"_s, QString(), QString()} << QList<int>{6, 2, 3, 0, 0}
+        << u"Вопрос 4\nВопрос\nВариант А: Да\nВариант Б: Нет\nВариант В\nВариант Г"_s;
+}
+
+// What the editor reads as the preview: what the quiz says when the question
+// is asked, then where the test window cuts a text off.
+void TestQuestionSet::heardAsTheStudentHearsIt()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, visible);
+    QFETCH(QString, heard);
+    QuestionTexts shown;
+    std::array<qsizetype, 5> lengths{};
+    for (int i = 0; i < 5; ++i) {
+        shown.text(i) = texts[i];
+        lengths[std::size_t(i)] = visible[i];
+    }
+    QCOMPARE(editor::heardByStudent(4, shown, lengths), heard);
+}
 
 void TestQuestionSet::damagedFiles_data()
 {

@@ -104,6 +104,8 @@ private slots:
     void focusKeepsTheQuestion();
     void arrowsChooseTheOption_data();
     void arrowsChooseTheOption();
+    void newQuestionKeepsTheFocus_data();
+    void newQuestionKeepsTheFocus();
     void everyStudentSeesTheirResult();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -605,6 +607,59 @@ void TestWindows::arrowsChooseTheOption()
     click(test, u"cmdFix"_s);
     for (int k = 1; k <= 4; ++k)
         QCOMPARE(cardPixel(test, 60, rowBottom(k) + 5), k == expected ? kRed : kCyan);
+}
+
+void TestWindows::newQuestionKeepsTheFocus_data()
+{
+    QTest::addColumn<QString>("answered");  // the option fixed for question 1; empty: none
+    QTest::newRow("after А") << u"Op1"_s;
+    QTest::newRow("after Б") << u"Op2"_s;
+    QTest::newRow("after В") << u"Op3"_s;
+    QTest::newRow("after Г") << u"Op4"_s;
+    QTest::newRow("after no answer") << QString();
+}
+
+// By keys alone, question 2 asked with Space on «Задать вопрос»: the focus
+// stays on the greyed button whatever was answered to question 1, and Tab
+// goes on from it in the window's order: to variant В, and from the question
+// box to variant А.
+void TestWindows::newQuestionKeepsTheFocus()
+{
+    QFETCH(QString, answered);
+    fixture::WorkDir dir;
+    dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
+    windows::FrmTest *test = openTest(u"Ученик"_s);
+    QVERIFY(test);
+    test->show();
+    test->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(test));
+    const auto press = [test](const QString &name) {
+        QWidget *w = control(test, name);
+        w->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(w, Qt::Key_Space);
+    };
+    press(u"cmdBegin"_s);
+    press(u"cmdQuest"_s);
+    if (!answered.isEmpty())
+        press(answered);
+    press(u"cmdFix"_s);
+    press(u"cmdQuest"_s);
+    QCOMPARE(test->state().nomer, qint16(2));
+    QWidget *quest = control(test, u"cmdQuest"_s);
+    QVERIFY(!quest->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), quest);
+    // A second Space on the greyed button asks nothing.
+    QTest::keyClick(quest, Qt::Key_Space);
+    QCOMPARE(test->state().nomer, qint16(2));
+    QTest::keyClick(quest, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(test, u"Op3"_s));
+    // While none is chosen each variant is a Tab stop of its own, even after
+    // another one had the focus.
+    control(test, u"Text1"_s)->setFocus(Qt::BacktabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control(test, u"Op1"_s));
+    for (int k = 1; k <= 4; ++k)
+        QVERIFY(!control<QRadioButton>(test, u"Op%1"_s.arg(k))->isChecked());
 }
 
 // A question or a variant too long for its control: the tooltip the student

@@ -5,7 +5,12 @@
 
 #include <QAccessible>
 #include <QAccessibleObject>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +85,133 @@ private:
     OptionButton *button() const { return static_cast<OptionButton *>(object()); }
 };
 
+// A line edit (our text boxes, and those of Qt's own dialogs) as Qt tells
+// it, but for its text attributes: Qt gives an empty run at every offset,
+// and a reader that joins the runs (Orca does) then reads the text one
+// character short. Here the plain text is one run from its first character
+// to its last.
+class LineEditAccessible : public QAccessibleWidget,
+                           public QAccessibleTextInterface,
+                           public QAccessibleEditableTextInterface
+{
+public:
+    explicit LineEditAccessible(QLineEdit *box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return shownText();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Value && !box()->isReadOnly())
+            box()->setText(text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        s.selectableText = true;
+        s.multiLine = false;
+        if (box()->hasSelectedText())
+            s.selected = true;
+        return s;
+    }
+
+    // The text interface, on the line edit's own text, caret and selection.
+    QString text(int startOffset, int endOffset) const override
+    {
+        const QString all = shownText();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+        const qsizetype end = endOffset < 0 ? all.size() : std::clamp<qsizetype>(endOffset, start, all.size());
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(shownText().size()); }
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex == 0 && box()->hasSelectedText()) {
+            *startOffset = box()->selectionStart();
+            *endOffset = box()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            box()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            box()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+    QRect characterRect(int offset) const override
+    {
+        // Measured from the caret, the one place a line edit tells.
+        const QString shown = box()->displayText();
+        const QFontMetrics metrics(box()->font());
+        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.left() + metrics.horizontalAdvance(shown.left(offset))
+                    - metrics.horizontalAdvance(shown.left(box()->cursorPosition()));
+        const int width = offset >= 0 && offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+        return QRect(box()->mapToGlobal(QPoint(x, caret.top())), QSize(width, caret.height()));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int) override { box()->setCursorPosition(startIndex); }
+    QString attributes(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    // The editable text interface, as typing would change the text.
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, {}); }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString &text) override
+    {
+        if (box()->isReadOnly())
+            return;
+        QString all = box()->text();
+        const qsizetype start = std::clamp<qsizetype>(startOffset, 0, all.size());
+        const qsizetype end = std::clamp<qsizetype>(endOffset, start, all.size());
+        all.replace(start, end - start, text);
+        box()->setText(all);
+    }
+
+private:
+    QLineEdit *box() const { return static_cast<QLineEdit *>(object()); }
+    // A password's text is told as it shows, masked.
+    QString shownText() const
+    {
+        return box()->echoMode() == QLineEdit::Normal ? box()->text() : box()->displayText();
+    }
+};
+
 // One message for a screen reader. It is an object of its window, not a
 // widget: nothing shows on screen and the tab order stays as it is.
 class Announcement : public QObject
@@ -134,6 +266,10 @@ QAccessibleInterface *makeInterface(const QString &className, QObject *object)
     } else if (className == QLatin1StringView(OptionButton::staticMetaObject.className())) {
         if (auto *button = qobject_cast<OptionButton *>(object))
             return new OptionButtonAccessible(button);
+    } else if (className == QLatin1StringView(TextBox::staticMetaObject.className())
+               || className == QLatin1StringView(QLineEdit::staticMetaObject.className())) {
+        if (auto *box = qobject_cast<QLineEdit *>(object))
+            return new LineEditAccessible(box);
     } else if (className == QLatin1StringView(Announcement::staticMetaObject.className())) {
         if (auto *announcement = qobject_cast<Announcement *>(object))
             return new AnnouncementAccessible(announcement);
@@ -213,6 +349,32 @@ void pictureBoxTextChanged(PictureBox &box, const QString &before)
         QAccessibleTextUpdateEvent event(&box, 0, before, after);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void tellCurrentItemOnFocus(QAbstractItemView *view)
+{
+    class Teller : public QObject
+    {
+    public:
+        using QObject::QObject;
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::FocusIn && QAccessible::isActive()) {
+                // After Qt's own word of the view's focus.
+                QPointer<QAbstractItemView> view = static_cast<QAbstractItemView *>(watched);
+                QMetaObject::invokeMethod(this, [view] {
+                    if (!view || !view->hasFocus() || !view->currentIndex().isValid())
+                        return;
+                    QAccessibleEvent focus(view.data(), QAccessible::Focus);
+                    focus.setChild(view->currentIndex().row());
+                    QAccessible::updateAccessibility(&focus);
+                }, Qt::QueuedConnection);
+            }
+            return false;
+        }
+    };
+    view->installEventFilter(new Teller(view));
 }
 
 void announce(QWidget *widget, const QString &text)

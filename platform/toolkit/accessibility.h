@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QString>
 
+class QAbstractItemView;
 class QWidget;
 
 namespace platform {
@@ -43,14 +44,20 @@ class PictureBox;
 // would call a plain widget a client area). A picture box is a graphic whose
 // text is what it shows: its notes, then the lines printed on it since it was
 // last cleared; the same text is its description unless the form gives it
-// one. An option button is a radio button whose every action
-// (press, toggle, click) clicks it, as the mouse does. Forms, picture boxes
-// and option buttons install this before their first accessible interface is
-// asked for.
+// one. A line edit, ours or a dialog's, gives its text as one run of
+// attributes to its last character. An option button is a radio button whose
+// every action (press, toggle, click) clicks it, as the mouse does. Forms,
+// picture boxes, option buttons and text boxes install this before their
+// first accessible interface is asked for.
 void installAccessibility();
 
 // Tells a listening screen reader that the box's text changed from before.
 void pictureBoxTextChanged(PictureBox &box, const QString &before);
+
+// Has a screen reader told of the view's current item each time the view
+// gets the focus. Qt tells of the view alone, and a reader then says how many
+// items it holds but not which one the keys are on.
+void tellCurrentItemOnFocus(QAbstractItemView *view);
 
 // Has a screen reader say text now, wherever the focus is: a notification of
 // the window that holds widget, shown for this one message. The window keeps

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +198,16 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
+bool CommandButton::focusNextPrevChild(bool next)
+{
+    // Qt asks the focused widget it disables to pass the focus on; true
+    // tells it the focus has a place, which is here. A disabled widget gets
+    // no keys itself, so Tab reaches its window, which moves on from here.
+    if (!isEnabled() && hasFocus())
+        return true;
+    return QPushButton::focusNextPrevChild(next);
+}
+
 QPushButton *addButton(QWidget *form, const QString &caption, const Place &place, const QFont &font)
 {
     auto *button = new CommandButton(literalCaption(caption), form);
@@ -242,6 +253,12 @@ void TextBox::paintEvent(QPaintEvent *event)
     if (cursorPosition() != 0)
         mayBeScrolled_ = true;
     QLineEdit::paintEvent(event);
+}
+
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
+{
+    installAccessibility();
 }
 
 void TextBox::showEvent(QShowEvent *event)
@@ -296,14 +313,7 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
     // Qt moves among the buttons by their places on screen (so Left and Right
     // go nowhere in a column) and chooses the one reached only when the one
     // left was chosen. Here the arrows go round the group in its order.
-    QList<QAbstractButton *> ring;
-    if (group()) {
-        ring = group()->buttons();
-    } else if (autoExclusive() && parentWidget()) {
-        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
-            if (b->autoExclusive())
-                ring << b;
-    }
+    const QList<QAbstractButton *> ring = this->ring();
     const qsizetype at = ring.indexOf(this);
     if (at < 0) {
         QRadioButton::keyPressEvent(event);
@@ -319,6 +329,35 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
+}
+
+QList<QAbstractButton *> OptionButton::ring() const
+{
+    QList<QAbstractButton *> ring;
+    if (group()) {
+        ring = group()->buttons();
+    } else if (autoExclusive() && parentWidget()) {
+        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
+            if (b->autoExclusive())
+                ring << b;
+    }
+    return ring;
+}
+
+void OptionButton::keepTabStops()
+{
+    const QList<QAbstractButton *> all = ring();
+    if (std::any_of(all.begin(), all.end(), [](const QAbstractButton *b) { return b->isChecked(); }))
+        return;
+    for (QAbstractButton *b : all)
+        b->setFocusPolicy(Qt::FocusPolicy(b->focusPolicy() | Qt::TabFocus));
+}
+
+void OptionButton::focusInEvent(QFocusEvent *event)
+{
+    // Qt's own handling takes Tab from the group's other buttons.
+    QRadioButton::focusInEvent(event);
+    keepTabStops();
 }
 
 OptionButton *addOptionButton(QWidget *form, const Place &place)

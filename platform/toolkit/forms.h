@@ -110,6 +110,9 @@ QLabel *addLabel(QWidget *form, const QString &caption, const Place &place, qrea
 
 // A command button: never a default button, so Enter elsewhere in its window
 // presses nothing, but Enter presses it while it has the focus, as Space does.
+// Disabled while it has the focus, it keeps the focus, greyed and deaf to
+// keys: the user stays where they were, a screen reader has no focus change
+// to announce over what the press made it say, and Tab goes on from there.
 class CommandButton : public QPushButton
 {
     Q_OBJECT
@@ -119,6 +122,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 };
 
 // A command button that has no access key.
@@ -133,7 +137,7 @@ class TextBox : public QLineEdit
     Q_OBJECT
 
 public:
-    using QLineEdit::QLineEdit;
+    explicit TextBox(QWidget *parent = nullptr);
 
     // Puts text in the box with the caret before its first character and its
     // start in view, whatever the box showed before.
@@ -167,9 +171,19 @@ class OptionButton : public QRadioButton
 public:
     using QRadioButton::QRadioButton;
 
+    // Qt lets Tab into a group of options only at the one chosen or last
+    // focused. While none of the group is chosen, every one is a Tab stop
+    // here, so Tab keeps its window's order whatever came before.
+    void keepTabStops();
+
 protected:
     bool hitButton(const QPoint &pos) const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    // The buttons of this one's group in their order, itself included.
+    QList<QAbstractButton *> ring() const;
 };
 
 // An option button with the system button-face background.

@@ -184,6 +184,12 @@ const QImage &PictureBox::image() const
     return canvas();
 }
 
+void PictureBox::setPrintsLabels(bool on)
+{
+    textChanging();
+    printsLabels_ = on;
+}
+
 const QStringList &PictureBox::printedLines() const
 {
     return lines_;
@@ -203,7 +209,8 @@ QString PictureBox::shownText() const
     // The notes say what the drawing means; the printed lines are often
     // only its labels, so a reader hears the notes first.
     QStringList all = notes_.values();
-    all += lines_;
+    if (!printsLabels_ || notes_.isEmpty())
+        all += lines_;
     return all.join(u'\n');
 }
 

@@ -44,6 +44,10 @@ public:
     // up, as a terminal does, so the newest line shows whole; what scrolls off
     // the top is no longer seen but stays among printedLines(). Set by the form.
     void setScrollsAtBottom(bool on);
+    // When on, the printed lines only label the drawing, as a grid's numbers
+    // do: once a note says what the drawing shows, the box's text is its
+    // notes alone. Set by the form.
+    void setPrintsLabels(bool on);
 
     // Fills the inner area with the colour and erases all drawing and text.
     void setBackColor(Color color);
@@ -75,7 +79,8 @@ public:
     // text removes it. Clearing the box drops every note.
     void setNote(int slot, const QString &text);
     // Everything the box shows as text, one line after another: the notes in
-    // the order of their slots, then the printed lines.
+    // the order of their slots, then the printed lines (none of them when
+    // they are labels and there is a note).
     QString shownText() const;
     // The pixel of the image that user point p falls on.
     QPoint toPixel(QPointF p) const;
@@ -116,6 +121,7 @@ private:
     QPointF scaleBottomRight_;
     int drawWidth_ = 1;
     bool scrollsAtBottom_ = false;
+    bool printsLabels_ = false;
     QPointF current_;  // the current position, in logical pixels of the inner area
     QStringList lines_;
     QMap<int, QString> notes_;

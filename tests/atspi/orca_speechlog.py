@@ -4,7 +4,8 @@ synthesizer.
 
 Each thing Orca says becomes one JSON line of LOG: {"speak": text,
 "interrupt": bool} for speech, {"key": text} for an echoed key, {"stop": true}
-when Orca cuts its speech short. The file is flushed line by line, so a test
+when Orca cuts its speech short, each with "t", the system's monotonic clock
+in seconds when it was given. The file is flushed line by line, so a test
 can follow what is said while Orca runs. Orca's settings live in PREFS_DIR.
 This is Orca's own start-up without its check for another instance of the
 user's: the run is in a private session of its own.
@@ -14,6 +15,7 @@ Usage: orca_speechlog.py LOG PREFS_DIR
 
 import json
 import sys
+import time
 
 from orca import orca, speechserver
 
@@ -21,6 +23,7 @@ _log = None
 
 
 def _write(entry):
+    entry["t"] = time.monotonic()
     _log.write(json.dumps(entry, ensure_ascii=False) + "\n")
     _log.flush()
 

@@ -18,8 +18,8 @@ pixels (ImageMagick's import). It checks that:
 - "Старт" tells AT-SPI of the card's new text in one event, not one a label;
 - Down from the unchosen "Вариант А" moves to "Вариант Б" and chooses it, and
   "Фиксация ответа" then paints Б's cell of the card red;
-- with mode orca: "Старт" is announced, the card read on Tab starts with its
-  notes, and Tab into the box has the question said once, with no selection
+- with mode orca: "Старт" is announced, the card read on Tab is its note
+  without the grid's labels, and Tab into the box has the question said once, with no selection
   spoken.
 
 Usage: student_desktop.py plain|orca QUIZ SPEECH_LOG [SCREENSHOT]
@@ -244,13 +244,16 @@ def run(quiz, student, ear, shot):
              "(%d dark pixels at the box's left, %d when shown from its start)"
              % (dark_at_left(box_pixels(box)), dark_at_left(shorter_start)))
 
-    # The card read on Tab starts with its notes; then the box, as the Tab
-    # reaches it from the card, has the question said once.
+    # The card read on Tab is its note alone, without its grid's labels;
+    # then the box, as the Tab reaches it from the card, has the question
+    # said once.
     student.focus("Карточка ответов")
-    if not tt.text_of(card).startswith("Вопрос 1: ответ А\n"):
-        fail("the card's text does not start with its note: %r" % tt.text_of(card)[:60])
+    if tt.text_of(card) != "Вопрос 1: ответ А":
+        fail("the card's text is not its note alone: %r" % tt.text_of(card)[:60])
     if isinstance(ear, tt.Orca):
-        ear.heard("the card's notes first", lambda said: said.startswith("Вопрос 1: ответ А\n"))
+        ear.heard("the card's note alone", lambda said: said.startswith("Вопрос 1: ответ А"))
+        if tt.spaced(ear.utterances()[ear.read - 1]).rstrip(".") != "Вопрос 1: ответ А":
+            fail("Orca read the card as %r" % ear.utterances()[ear.read - 1])
         heard_before = len(ear.utterances())
         student.move("Tab")
         start = SHORTER[:25]
