@@ -184,11 +184,11 @@ def main():
                  explain=lambda: "; it is %r" % window.name)
         # The class dialogs from the File menu, by keys on a Russian layout:
         # each is named, with its list's current item, or its field's text
-        # whole. With a window manager only: with none, nothing gives the
+        # whole («8А», never one letter short). With a window manager only: with none, nothing gives the
         # editor's window the keyboard back when a dialog closes.
         subprocess.run(["setxkbmap", "-layout", "us,ru"], check=True)
         dialogs = [(2, "Ярлыки классов — Редактор вопросов", "(ярлыков нет)"),
-                   (3, "Ярлык класса — " + TITLE.rsplit(" — ", 1)[0], "8А selected")]
+                   (3, "Ярлык класса — " + TITLE.rsplit(" — ", 1)[0], "8А")]
         for ups, title, then in dialogs if os.environ.get("ITOG_WM") != "none" else []:
             # Alt+Ф opens the menu once the window has the keyboard; one
             # pressed while the window is still taking it back goes nowhere,
