@@ -18,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import take_test as tt  # noqa: E402
-from take_test import fail, wait_for, walk  # noqa: E402
+from take_test import SCALE, fail, wait_for, walk  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -85,7 +85,7 @@ def main():
     finally:
         if editor.poll() is None:
             editor.terminate()
-            editor.wait(10)
+            editor.wait(10 * SCALE)
         ear.end()
         shutil.rmtree(workdir, ignore_errors=True)
 

@@ -93,7 +93,7 @@ def pump_events(seconds):
     """Delivers the AT-SPI events that arrive in the next seconds to the
     listeners registered here."""
     context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
+    end = time.monotonic() + seconds * tt.SCALE
     while time.monotonic() < end:
         while context.pending():
             context.iteration(False)
@@ -102,7 +102,7 @@ def pump_events(seconds):
 
 def settle():
     """Time for the quiz to repaint what a step changed."""
-    time.sleep(0.4)
+    time.sleep(0.4 * tt.SCALE)
 
 
 class Student(tt.ByKeys):
@@ -255,7 +255,7 @@ def run(quiz, student, ear, shot):
         student.move("Tab")
         start = SHORTER[:25]
         ear.heard_text("the question on Tab into the box", start)
-        time.sleep(2)
+        time.sleep(2 * tt.SCALE)
         said = ear.utterances()[heard_before:]
         times = sum(1 for s in said if start in s)
         selection = [s for s in said if "selected" in s.lower() or "выдел" in s.lower()]

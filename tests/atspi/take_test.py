@@ -47,8 +47,13 @@ def fail(message):
     sys.exit(1)
 
 
+# Waits are for an idle machine, times the factor stack.py found for the
+# load here.
+SCALE = int(os.environ.get("ITOG_WAIT_SCALE") or 1)
+
+
 def wait_for(what, probe, seconds=15, explain=lambda: ""):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * SCALE
     problem = ""
     while True:
         try:
@@ -110,7 +115,7 @@ class Quiz:
     def end(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(10)
+            self.process.wait(10 * SCALE)
 
 
 def identity(obj):
@@ -263,7 +268,7 @@ class Orca:
         if self.process.poll() is None:
             os.killpg(self.process.pid, 15)
             try:
-                self.process.wait(10)
+                self.process.wait(10 * SCALE)
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, 9)
                 self.process.wait()
