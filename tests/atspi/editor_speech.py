@@ -75,8 +75,11 @@ def main():
             wait_for("the focus to settle", lambda: True)
         else:
             fail("Tab never reached the right answer")
-        ear.heard("the right answer's label", lambda said: said.startswith("Правильный ответ"))
-        ear.heard("the right answer " + correct, lambda said: tt.spaced(said).rstrip(".") == correct)
+        # Orca 43 says the label, then the value; Orca 48 the label, its value
+        # and the role in one utterance, ending with the value.
+        label = ear.heard("the right answer's label", lambda said: said.startswith("Правильный ответ"))
+        if tt.spaced(label).rstrip(".").split()[-1:] != [correct]:
+            ear.heard("the right answer " + correct, lambda said: tt.spaced(said).rstrip(".") == correct)
         after = tt.LETTERS[tt.LETTERS.index(correct) + 1]
         tt.press_key("Down")
         ear.heard("the new right answer " + after, lambda said: tt.spaced(said).rstrip(".").split()[-1:] == [after])

@@ -250,7 +250,10 @@ def run(quiz, student, ear, shot):
     if not tt.text_of(card).startswith("Вопрос 1: ответ А\n"):
         fail("the card's text does not start with its note: %r" % tt.text_of(card)[:60])
     if isinstance(ear, tt.Orca):
-        ear.heard("the card's notes first", lambda said: said.startswith("Вопрос 1: ответ А\n"))
+        # Orca 43 says the card's name and role apart, Orca 48 before its text
+        # in one utterance.
+        ear.heard("the card's notes first",
+                  lambda said: tt.without_prefix(said, "Карточка ответов image ").startswith("Вопрос 1: ответ А\n"))
         heard_before = len(ear.utterances())
         student.move("Tab")
         start = SHORTER[:25]
