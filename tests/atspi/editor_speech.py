@@ -66,13 +66,19 @@ def main():
                 fail("no list item named %r whole; the items: %r" % (want, names))
 
         # Tab to the right answer: Orca says its label, then its value.
+        # Each Tab waits for the focus to move, so on a busy machine no key
+        # runs ahead of the editor and no look at the focus is one from before.
         correct = questions[0][2]
+        def focused():
+            return next((o for o in walk(frame) if o.getState().contains(pyatspi.STATE_FOCUSED)), None)
+        now = focused()
         for _ in range(30):
-            focused = [o for o in walk(frame) if o.getState().contains(pyatspi.STATE_FOCUSED)]
-            if focused and focused[0].getRole() == pyatspi.ROLE_COMBO_BOX:
+            if now is not None and now.getRole() == pyatspi.ROLE_COMBO_BOX:
                 break
+            before = tt.identity(now)
             tt.press_key("Tab")
-            wait_for("the focus to settle", lambda: True)
+            now = wait_for("the focus to move on Tab",
+                           lambda: (lambda f: f if tt.identity(f) not in (None, before) else None)(focused()))
         else:
             fail("Tab never reached the right answer")
         # Orca 43 says the label, then the value; Orca 48 the label, its value
