@@ -8,6 +8,14 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+
 namespace fixture {
 namespace {
 
@@ -57,6 +65,33 @@ QByteArray file(const QList<Question> &questions)
     return bytes;
 }
 
+int waitScale()
+{
+    static const int scale = [] {
+        bool ok = false;
+        const int given = qEnvironmentVariableIntValue("ITOG_WAIT_SCALE", &ok);
+        if (ok && given > 0)
+            return given;
+#ifdef Q_OS_LINUX
+        double load = 0;
+        cpu_set_t cpus;
+        CPU_ZERO(&cpus);
+        if (::getloadavg(&load, 1) != 1 || ::sched_getaffinity(0, sizeof cpus, &cpus) != 0)
+            return 1;
+        const double perProcessor = load / std::max(1, CPU_COUNT(&cpus));
+        return std::clamp(static_cast<int>(std::ceil(2 * perProcessor)), 1, 8);
+#else
+        return 1;
+#endif
+    }();
+    return scale;
+}
+
+int scaled(int ms)
+{
+    return ms * waitScale();
+}
+
 Run run(const QString &program, const QStringList &args, const QString &dir,
         const QProcessEnvironment &environment)
 {
@@ -65,7 +100,7 @@ Run run(const QString &program, const QStringList &args, const QString &dir,
     process.setProcessEnvironment(environment);
     process.start(program, args);
     Run done;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(scaled(60000)) || process.exitStatus() != QProcess::NormalExit)
         return done;
     done.status = process.exitCode();
     done.out = QString::fromUtf8(process.readAllStandardOutput());

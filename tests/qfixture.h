@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
 // Readable question-file fixtures: text in, q.txt bytes out.
 namespace fixture {
@@ -30,7 +31,7 @@ QByteArray file(const QList<Question> &questions);
 // What a program that a test ran did.
 struct Run
 {
-    int status = -1;  // -1 when it did not end normally within a minute
+    int status = -1;  // -1 when it did not end normally within a (scaled) minute
     QString out;
     QString err;
 };
@@ -40,6 +41,23 @@ struct Run
 // and there is nothing to make.
 bool hasPathPipes();
 bool makePipe(const QString &path);
+
+// How many times longer than on an idle machine a wait may take here: twice
+// the load (runnable processes over the last minute) a processor this test
+// may use, rounded up, from 1 to 8; ITOG_WAIT_SCALE gives it instead. Waits
+// end as soon as what they wait for holds, so only a failure takes longer.
+int waitScale();
+
+// ms times waitScale().
+int scaled(int ms);
+
+// Processes events until predicate holds or scaled(ms) have passed; whether
+// it held.
+template<typename Predicate>
+bool waitUntil(Predicate predicate, int ms)
+{
+    return QTest::qWaitFor(predicate, scaled(ms));
+}
 
 // Runs program in dir with the environment and waits for it to end.
 Run run(const QString &program, const QStringList &args, const QString &dir,

@@ -190,7 +190,7 @@ struct Editor
     Editor()
     {
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, fixture::scaled(5000)));
         window.activateWindow();
     }
     QLineEdit *field(int f) { return control<QLineEdit>(&window, u"field%1"_s.arg(f)); }
@@ -218,7 +218,7 @@ struct Editor
         // A dialog just closed may leave no window active, and shortcuts need one.
         if (!window.isActiveWindow()) {
             window.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&window));
+            QVERIFY(QTest::qWaitForWindowActive(&window, fixture::scaled(5000)));
         }
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &window, Qt::Key(key),
                         mods);
@@ -247,7 +247,7 @@ bool runs(const QString &program, const QStringList &args)
 {
     QProcess p;
     p.start(program, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(fixture::scaled(20000)) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // A small file system of its own (tmpfs) that a test can fill or make
@@ -749,7 +749,7 @@ void TestEditor::unsavedWorkAsks()
     QVERIFY(ed.window.openPath(dir.qtxt()));
     ed.typeInto(0, u" (изменён)"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — %1*"_s.arg(QFileInfo(dir.path()).fileName())));
-    QTRY_COMPARE(recoveryCopies(), 1);
+    QVERIFY(fixture::waitUntil([] { return recoveryCopies() == 1; }, 5000));
 
     Dialogs dialogs({press(button)});
     ed.window.close();
@@ -1073,7 +1073,7 @@ void TestEditor::quizInATemporaryFolder()
     ed.key(Qt::Key_F5);
     QProcess *quiz = ed.window.testProcess();
     QVERIFY(quiz);
-    QVERIFY(quiz->waitForStarted(10000));
+    QVERIFY(quiz->waitForStarted(fixture::scaled(10000)));
     const QString folder = ed.window.testFolder();
     QVERIFY(!folder.isEmpty() && !folder.startsWith(dir.path()));
     QCOMPARE(quiz->workingDirectory(), folder);
@@ -1083,7 +1083,7 @@ void TestEditor::quizInATemporaryFolder()
     QCOMPARE(dir.readQ(), bytes);
 
     quiz->terminate();  // the student closes the quiz
-    QTRY_VERIFY(!QFileInfo::exists(folder));
+    QVERIFY(fixture::waitUntil([&folder] { return !QFileInfo::exists(folder); }, 5000));
     QVERIFY(ed.window.testFolder().isEmpty());
     QVERIFY(!ed.window.testProcess());
 }
@@ -1194,7 +1194,7 @@ void TestEditor::writeFailuresKeepTheFile()
         QCOMPARE(entries(folder), QStringList{u"q.txt"_s});
     }
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — 8А*"_s));
-    QTRY_COMPARE(recoveryCopies(), 1);
+    QVERIFY(fixture::waitUntil([] { return recoveryCopies() == 1; }, 5000));
 }
 
 void TestEditor::saveOutcomesAreWorded_data()
@@ -1264,7 +1264,7 @@ void TestEditor::recoveryCopyIsPrivate()
         Editor ed;
         QVERIFY(ed.window.openPath(dir.qtxt()));
         ed.typeInto(1, u"!"_s);  // the first change after opening
-        QTRY_COMPARE_WITH_TIMEOUT(recoveryCopies(), 1, 5000);
+        QVERIFY(fixture::waitUntil([] { return recoveryCopies() == 1; }, 5000));
         const QString folder = editor::Recovery::folder();
         const QString copy = QDir(folder).filePath(QDir(folder).entryList({u"*.json"_s}).value(0));
         QCOMPARE(modeOf(copy), 0600);
@@ -1284,9 +1284,10 @@ void TestEditor::recoveryCopyIsPrivate()
         Editor ed;
         small.fill();
         ed.typeInto(0, u"Вопрос"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(ed.window.statusBar()->currentMessage().contains(
-                                     u"Копия для восстановления не записана: на диске нет места"_s),
-                                 5000);
+        QVERIFY(fixture::waitUntil([&ed] {
+            return ed.window.statusBar()->currentMessage().contains(
+                u"Копия для восстановления не записана: на диске нет места"_s);
+        }, 5000));
         QCOMPARE(recoveryCopies(), 0);
         ed.window.document().markSaved();
     }
@@ -1301,8 +1302,8 @@ void TestEditor::secondEditorIsTold()
     dir.writeQ(fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s)));
     QProcess first;
     first.start(QStringLiteral(EDITOR_BINARY), {dir.qtxt()});
-    QVERIFY(first.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(openMarks()).entryList({u"*.lock"_s}).isEmpty(), 20000);
+    QVERIFY(first.waitForStarted(fixture::scaled(10000)));
+    QVERIFY(fixture::waitUntil([] { return !QDir(openMarks()).entryList({u"*.lock"_s}).isEmpty(); }, 20000));
 
     fixture::WorkDir own;
     own.writeQ(fixture::file(fixture::numbered(u"ББББББББББ"_s)));
@@ -1325,7 +1326,7 @@ void TestEditor::secondEditorIsTold()
         QVERIFY(dialogs.allAnswered());
     }
     first.kill();
-    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(first.waitForFinished(fixture::scaled(10000)));
     {
         Dialogs none({press(u"Отмена"_s)});
         QVERIFY(ed.window.openPath(dir.qtxt()));

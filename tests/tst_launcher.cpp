@@ -67,7 +67,7 @@ QString validation(const QString &entryPath)
 {
     QProcess process;
     process.start(QStringLiteral(ITOG_DESKTOP_VALIDATE), {entryPath});
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(fixture::scaled(60000)))
         return u"desktop-file-validate did not finish"_s;
     const QString said = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
     return process.exitCode() == 0 && said.trimmed().isEmpty() ? QString() : said + u" (exit %1)"_s.arg(process.exitCode());
@@ -245,14 +245,14 @@ private Q_SLOTS:
         env.insert(u"RAN"_s, noted);
         launch.setProcessEnvironment(env);
         launch.start(gio, {u"launch"_s, apps + u'/' + entries(apps).first()});
-        QVERIFY(launch.waitForFinished(60000));
+        QVERIFY(launch.waitForFinished(fixture::scaled(60000)));
         QCOMPARE(launch.exitCode(), 0);
         // gio returns once the stand-in is started, not when it is done.
         const auto said = [&noted] {
             QFile f(noted);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
         };
-        QTRY_COMPARE_WITH_TIMEOUT(said().count(u'\n'), 2, 10000);
+        QVERIFY(fixture::waitUntil([&said] { return said().count(u'\n') == 2; }, 10000));
         const QStringList lines = said().split(u'\n');
         QCOMPARE(lines.value(0), QDir(questions).canonicalPath());
         QCOMPARE(lines.value(1), bin + u"/itogtest"_s);

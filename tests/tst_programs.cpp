@@ -2,6 +2,8 @@
 // display and without touching the folder it is started in; and says on
 // stderr only what a teacher can act on.
 
+#include "qfixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -59,7 +61,7 @@ private Q_SLOTS:
         env.remove(u"WAYLAND_DISPLAY"_s);
         process.setProcessEnvironment(env);
         process.start(program, args);
-        QVERIFY(process.waitForFinished(60000));
+        QVERIFY(process.waitForFinished(fixture::scaled(60000)));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
@@ -123,7 +125,7 @@ private Q_SLOTS:
         QProcess process;
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(QFILE_BINARY), {u"check"_s, QStringLiteral(SAMPLE_QFILE)});
-        QVERIFY(process.waitForFinished(60000));
+        QVERIFY(process.waitForFinished(fixture::scaled(60000)));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
         QCOMPARE(QString::fromUtf8(process.readAllStandardError()), err);
         QCOMPARE(process.exitCode(), 0);

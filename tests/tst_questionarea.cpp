@@ -3,6 +3,7 @@
 
 #include "platform/toolkit/forms.h"
 #include "forms/questionarea.h"
+#include "qfixture.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -77,7 +78,7 @@ void TestQuestionArea::edgeOfFitting()
 
     Stand stand;
     const QuestionArea &area = stand.area;
-    QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
 
     auto cutAt = [&](const QString &text) {
         area.show(textsWith(field, text));
@@ -145,7 +146,7 @@ void TestQuestionArea::visibleLengthEndsWhereTheScreenDoes()
 
     Stand stand;
     const QuestionArea &area = stand.area;
-    QVERIFY(QTest::qWaitForWindowExposed(&stand.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
     const auto shotWith = [&](qsizetype at, QChar c) {
         QString changed = text;
         changed[at] = c;

@@ -544,7 +544,7 @@ void TestWindows::focusKeepsTheQuestion()
     windows::FrmTest *test = openTest(u"Ученик"_s);
     QVERIFY(test);
     test->show();
-    QVERIFY(QTest::qWaitForWindowExposed(test));
+    QVERIFY(QTest::qWaitForWindowExposed(test, fixture::scaled(5000)));
     test->activateWindow();
     click(test, u"cmdQuest"_s);
     auto *text1 = control<QLineEdit>(test, u"Text1"_s);
@@ -587,7 +587,7 @@ void TestWindows::arrowsChooseTheOption()
     windows::FrmTest *test = openTest(u"Ученик"_s);
     QVERIFY(test);
     test->show();
-    QVERIFY(QTest::qWaitForWindowExposed(test));
+    QVERIFY(QTest::qWaitForWindowExposed(test, fixture::scaled(5000)));
     test->activateWindow();
     click(test, u"cmdBegin"_s);
     click(test, u"cmdQuest"_s);
@@ -676,7 +676,7 @@ void TestWindows::cutTextIsOfferedWhole()
     windows::FrmTest *test = openTest(u"Ученик"_s);
     QVERIFY(test);
     test->show();
-    QVERIFY(QTest::qWaitForWindowExposed(test));
+    QVERIFY(QTest::qWaitForWindowExposed(test, fixture::scaled(5000)));
 
     // What the tooltip shown on pointing at the control reads, or nothing.
     const auto tooltipOf = [](QWidget *w) {

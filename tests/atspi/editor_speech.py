@@ -18,7 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import take_test as tt  # noqa: E402
-from take_test import fail, wait_for, walk  # noqa: E402
+from take_test import SCALE, fail, wait_for, walk  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -66,17 +66,26 @@ def main():
                 fail("no list item named %r whole; the items: %r" % (want, names))
 
         # Tab to the right answer: Orca says its label, then its value.
+        # Each Tab waits for the focus to move, so on a busy machine no key
+        # runs ahead of the editor and no look at the focus is one from before.
         correct = questions[0][2]
+        def focused():
+            return next((o for o in walk(frame) if o.getState().contains(pyatspi.STATE_FOCUSED)), None)
+        now = focused()
         for _ in range(30):
-            focused = [o for o in walk(frame) if o.getState().contains(pyatspi.STATE_FOCUSED)]
-            if focused and focused[0].getRole() == pyatspi.ROLE_COMBO_BOX:
+            if now is not None and now.getRole() == pyatspi.ROLE_COMBO_BOX:
                 break
+            before = tt.identity(now)
             tt.press_key("Tab")
-            wait_for("the focus to settle", lambda: True)
+            now = wait_for("the focus to move on Tab",
+                           lambda: (lambda f: f if tt.identity(f) not in (None, before) else None)(focused()))
         else:
             fail("Tab never reached the right answer")
-        ear.heard("the right answer's label", lambda said: said.startswith("Правильный ответ"))
-        ear.heard("the right answer " + correct, lambda said: tt.spaced(said).rstrip(".") == correct)
+        # Orca 43 says the label, then the value; Orca 48 the label, its value
+        # and the role in one utterance, ending with the value.
+        label = ear.heard("the right answer's label", lambda said: said.startswith("Правильный ответ"))
+        if tt.spaced(label).rstrip(".").split()[-1:] != [correct]:
+            ear.heard("the right answer " + correct, lambda said: tt.spaced(said).rstrip(".") == correct)
         after = tt.LETTERS[tt.LETTERS.index(correct) + 1]
         tt.press_key("Down")
         ear.heard("the new right answer " + after, lambda said: tt.spaced(said).rstrip(".").split()[-1:] == [after])
@@ -85,7 +94,7 @@ def main():
     finally:
         if editor.poll() is None:
             editor.terminate()
-            editor.wait(10)
+            editor.wait(10 * SCALE)
         ear.end()
         shutil.rmtree(workdir, ignore_errors=True)
 

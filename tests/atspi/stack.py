@@ -13,6 +13,9 @@ A missing program is a failure (./dev installs them all); a session that
 cannot start on this machine is a skip, status 77, with the reason printed,
 except in CI (CI set), where it is a failure too.
 Everything the session started is ended when the command ends.
+Waits are for an idle machine times the load: the command finds the factor
+in ITOG_WAIT_SCALE (see wait_scale), and SECONDS and the session's own
+start-up waits are scaled by it too.
 """
 
 import os
@@ -21,10 +24,27 @@ import signal
 import subprocess
 import sys
 import tempfile
+import math
 import time
 
 SKIP = 77
 NEEDED = ["Xvfb", "openbox", "dbus-daemon", "dbus-send", "xdotool", "setxkbmap"]
+
+
+def wait_scale():
+    """How many times longer than on an idle machine a wait may take here:
+    twice the load (runnable processes over the last minute) a processor this
+    test may use, rounded up, from 1 to 8, unless ITOG_WAIT_SCALE gives it.
+    Waits end as soon as what they wait for holds, so only a failure takes
+    longer."""
+    given = os.environ.get("ITOG_WAIT_SCALE", "")
+    if given.isdigit() and int(given) > 0:
+        return int(given)
+    per_processor = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
+    return min(8, max(1, math.ceil(2 * per_processor)))
+
+
+SCALE = wait_scale()
 
 
 def start_xvfb(env):
@@ -45,7 +65,7 @@ def start_window_manager(env, tmp):
     ready = os.path.join(tmp, "wm-ready")
     wm = subprocess.Popen(["openbox", "--startup", "touch " + ready], env=env, start_new_session=True,
                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
+    deadline = time.monotonic() + 20 * SCALE
     while not os.path.exists(ready):
         if wm.poll() is not None or time.monotonic() > deadline:
             raise RuntimeError("openbox did not start")
@@ -82,7 +102,7 @@ def main():
     window_manager = not (args and args[0] == "--no-wm")
     if not window_manager:
         args = args[1:]
-    seconds = float(args[0])
+    seconds = float(args[0]) * SCALE
     command = args[1:]
     missing = [p for p in NEEDED if shutil.which(p) is None]
     if missing:
@@ -90,6 +110,7 @@ def main():
         return 1
     with tempfile.TemporaryDirectory(prefix="itog-atspi-") as tmp:
         env = dict(os.environ)
+        env["ITOG_WAIT_SCALE"] = str(SCALE)
         for name in ("HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"):
             path = os.path.join(tmp, name.lower())
             os.makedirs(path, mode=0o700)
@@ -113,7 +134,7 @@ def main():
                 # client.
                 subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
                                 "org.a11y.Bus.GetAddress"], env=env, check=True, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, timeout=20)
+                               stderr=subprocess.PIPE, timeout=20 * SCALE)
             except (RuntimeError, OSError, subprocess.SubprocessError) as e:
                 if os.environ.get("CI"):
                     print("stack: FAILED, the accessibility session cannot start here: %s" % e, file=sys.stderr)

@@ -93,7 +93,7 @@ def pump_events(seconds):
     """Delivers the AT-SPI events that arrive in the next seconds to the
     listeners registered here."""
     context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
+    end = time.monotonic() + seconds * tt.SCALE
     while time.monotonic() < end:
         while context.pending():
             context.iteration(False)
@@ -102,7 +102,7 @@ def pump_events(seconds):
 
 def settle():
     """Time for the quiz to repaint what a step changed."""
-    time.sleep(0.4)
+    time.sleep(0.4 * tt.SCALE)
 
 
 class Student(tt.ByKeys):
@@ -251,14 +251,18 @@ def run(quiz, student, ear, shot):
     if tt.text_of(card) != "Вопрос 1: ответ А":
         fail("the card's text is not its note alone: %r" % tt.text_of(card)[:60])
     if isinstance(ear, tt.Orca):
-        ear.heard("the card's note alone", lambda said: said.startswith("Вопрос 1: ответ А"))
-        if tt.spaced(ear.utterances()[ear.read - 1]).rstrip(".") != "Вопрос 1: ответ А":
+        # Orca 43 says the card's name and role apart, Orca 48 before its text
+        # in one utterance.
+        ear.heard("the card's note alone",
+                  lambda said: tt.without_prefix(said, "Карточка ответов image ").startswith("Вопрос 1: ответ А"))
+        last = tt.without_prefix(tt.spaced(ear.utterances()[ear.read - 1]), "Карточка ответов image ")
+        if last.rstrip(".") != "Вопрос 1: ответ А":
             fail("Orca read the card as %r" % ear.utterances()[ear.read - 1])
         heard_before = len(ear.utterances())
         student.move("Tab")
         start = SHORTER[:25]
         ear.heard_text("the question on Tab into the box", start)
-        time.sleep(2)
+        time.sleep(2 * tt.SCALE)
         said = ear.utterances()[heard_before:]
         times = sum(1 for s in said if start in s)
         selection = [s for s in said if "selected" in s.lower() or "выдел" in s.lower()]

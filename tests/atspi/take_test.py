@@ -47,8 +47,13 @@ def fail(message):
     sys.exit(1)
 
 
+# Waits are for an idle machine, times the factor stack.py found for the
+# load here.
+SCALE = int(os.environ.get("ITOG_WAIT_SCALE") or 1)
+
+
 def wait_for(what, probe, seconds=15, explain=lambda: ""):
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * SCALE
     problem = ""
     while True:
         try:
@@ -60,6 +65,10 @@ def wait_for(what, probe, seconds=15, explain=lambda: ""):
         if time.monotonic() > deadline:
             fail("timed out waiting for " + what + problem + explain())
         time.sleep(0.05)
+
+
+def without_prefix(text, prefix):
+    return text[len(prefix):] if text.startswith(prefix) else text
 
 
 def walk(obj):
@@ -110,7 +119,7 @@ class Quiz:
     def end(self):
         if self.process.poll() is None:
             self.process.terminate()
-            self.process.wait(10)
+            self.process.wait(10 * SCALE)
 
 
 def identity(obj):
@@ -241,29 +250,29 @@ class Orca:
 
     def heard(self, what, probe, seconds=20):
         """Waits until Orca says something that probe accepts, after what was
-        heard so far."""
+        heard so far; returns what it said."""
         def listen():
             said = self.utterances()
             for i in range(self.read, len(said)):
                 if probe(said[i]):
                     self.read = i + 1
-                    return True
+                    return said[i]
             if self.process.poll() is not None:
                 fail("Orca ended (status %s) before saying %s" % (self.process.returncode, what))
             return False
         def since():
             return "; Orca said since: %r" % self.utterances()[self.read:][-12:]
-        wait_for("Orca to say " + what, listen, seconds, since)
+        return wait_for("Orca to say " + what, listen, seconds, since)
 
     def heard_text(self, what, text):
         want = spaced(text)
-        self.heard(what, lambda said: want in spaced(said))
+        return self.heard(what, lambda said: want in spaced(said))
 
     def end(self):
         if self.process.poll() is None:
             os.killpg(self.process.pid, 15)
             try:
-                self.process.wait(10)
+                self.process.wait(10 * SCALE)
             except subprocess.TimeoutExpired:
                 os.killpg(self.process.pid, 9)
                 self.process.wait()
@@ -363,8 +372,12 @@ def take(quiz, student, questions, ear):
     ear.heard_text("the result", result)
     wait_for("the card's notes after the total", lambda: text_of(card).split("\n")[:10] == expected_notes)
 
-    # The strip read back as the student tabs to it.
+    # The strip read back as the student tabs to it. Orca 48 keeps what it
+    # worked out to say of an object for up to two seconds, so a Tab sooner
+    # would hear the strip as it was before the total.
     if isinstance(student, ByKeys):
+        if isinstance(ear, Orca):
+            time.sleep(2.5)
         student.focus("Результаты")
         ear.heard_text("the strip as it gets the focus", NAME + "\n" + result)
 

@@ -18,6 +18,7 @@ A missing program is a failure (./dev test installs them all).
 """
 
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -28,6 +29,20 @@ import time
 TITLE = "Регистрация"
 SIZE = (406, 403)  # the registration window's client area at 96 dots per inch
 TEST_SIZE = (389, 489)  # the test window's designed client area, its least
+
+
+def wait_scale():
+    """Waits are for an idle machine times this: as tests/atspi/stack.py
+    finds it (ITOG_WAIT_SCALE), or twice the load a processor here, from 1
+    to 8."""
+    given = os.environ.get("ITOG_WAIT_SCALE", "")
+    if given.isdigit() and int(given) > 0:
+        return int(given)
+    per_processor = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
+    return min(8, max(1, math.ceil(2 * per_processor)))
+
+
+SCALE = wait_scale()
 
 
 def fail(message):
@@ -42,6 +57,7 @@ def need(*programs):
 
 
 def wait_for(what, probe, seconds=20):
+    seconds *= SCALE
     deadline = time.monotonic() + seconds
     while True:
         value = probe()
@@ -54,7 +70,7 @@ def wait_for(what, probe, seconds=20):
 
 def settled(read, good, seconds=10):
     """What read gives once good holds for it, or at the end of the time."""
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + seconds * SCALE
     value = read()
     while not good(value) and time.monotonic() < deadline:
         time.sleep(0.2)
@@ -66,7 +82,7 @@ def end(process):
     if process.poll() is None:
         process.terminate()
         try:
-            process.wait(5)
+            process.wait(5 * SCALE)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
@@ -83,7 +99,7 @@ def as_compositor_user(command, tmp):
 
 def quiz_views(env):
     out = subprocess.run(["swaymsg", "-t", "get_tree", "-r"], env=env, check=True, capture_output=True,
-                         text=True, timeout=10).stdout
+                         text=True, timeout=10 * SCALE).stdout
     views = []
 
     def walk(node):
@@ -145,10 +161,10 @@ def wayland(quiz, sample):
             criteria = "[app_id=itogtest title=%s]" % TITLE
             for command in ("fullscreen enable", "resize set 800 700", "floating disable"):
                 subprocess.run(["swaymsg", criteria + " " + command], env=ask_env, check=True,
-                               stdout=subprocess.DEVNULL, timeout=10)
+                               stdout=subprocess.DEVNULL, timeout=10 * SCALE)
                 # Time for sway's configure, the quiz's answer and its next
                 # frame; then, on a busy machine, up to ten seconds more.
-                time.sleep(1)
+                time.sleep(1 * SCALE)
                 got, fullscreen = settled(size, lambda r: r[0] == SIZE and not r[1])
                 print("fixed_size: after %r: %dx%d, full screen %d" % (command, got[0], got[1], fullscreen))
                 if got != SIZE:
@@ -198,7 +214,7 @@ def x11(quiz, sample):
         for request in (["-b", "add,fullscreen"], ["-b", "add,maximized_vert,maximized_horz"],
                         ["-e", "0,10,10,800,700"]):
             subprocess.run(["wmctrl", "-i", "-r", wid] + request, check=True)
-            time.sleep(1)  # time for openbox, the quiz's answer and openbox again
+            time.sleep(1 * SCALE)  # time for openbox, the quiz's answer and openbox again
             got, state = settled(lambda: (size(), prop("_NET_WM_STATE")),
                                  lambda r: r[0] == SIZE and "FULLSCREEN" not in r[1] and "MAXIMIZED" not in r[1])
             print("fixed_size: after wmctrl %s: %dx%d, state %r" % (" ".join(request), got[0], got[1], state))
