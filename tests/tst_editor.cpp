@@ -811,7 +811,7 @@ void TestEditor::longProblemListFitsTheScreen()
         box->buttons().constFirst()->click();
     }});
     ed.key(Qt::Key_S, Qt::ControlModifier);
-    QTRY_VERIFY(dialogs.allAnswered());
+    QVERIFY(fixture::waitUntil([&dialogs] { return dialogs.allAnswered(); }, 5000));
     QVERIFY2(height > 0 && height <= screen, qPrintable(u"%1 of %2 px"_s.arg(height).arg(screen)));
     QCOMPARE(details.split(u'\n').size(), 50);
     QVERIFY(dialogs.said.value(0).contains(u"… и ещё 40; весь список — в подробностях."_s));
@@ -1230,7 +1230,7 @@ void TestEditor::saveOutcomesAreWorded()
     Editor ed;
     QVERIFY(ed.window.openPath(q));
     ed.typeInto(0, u" (изменён)"_s);
-    QTRY_COMPARE(recoveryCopies(), 1);
+    QVERIFY(fixture::waitUntil([] { return recoveryCopies() == 1; }, 5000));
     ed.window.session().setWriter(faults::writer(faults::Write(fault)));
 
     Dialogs dialogs({press(u"OK"_s)});
