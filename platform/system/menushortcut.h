@@ -4,6 +4,18 @@
 // read back and removed, for this account or for every account. What the item
 // is made of (a desktop entry here, a shortcut file elsewhere) is the operating
 // system's affair; callers see only these names and Russian reasons.
+//
+// On POSIX an item is a freedesktop.org desktop entry, its file named by the
+// id: this account's in $XDG_DATA_HOME/applications (~/.local/share/
+// applications); for every account root's in /usr/local/share/applications,
+// and the teachers' of the itogtest group in its subfolder itogtest, which the
+// package makes writable by that group. Menus find both through XDG_DATA_DIRS.
+//
+// On Windows an item is a shortcut file (.lnk) in the folder «Итоговый тест»
+// of the Start menu's Programs, this account's or, for every account, the
+// common one where this account may write it. The file is named by the item's Russian name, its id
+// ends its comment in brackets, and a folder too long for a shortcut is kept
+// in its short 8.3 form.
 
 #include <QList>
 #include <QString>
