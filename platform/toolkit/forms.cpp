@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "platform/system/commandline.h"
 #include "formface.h"
+#include "platform/text/qtcompat.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ QString formFace()
     static const QString face = [] {
         const QStringList choices = formFaceChoices();
         for (const QString &choice : choices)
-            if (QFontDatabase::hasFamily(choice))
+            if (platform::hasFontFamily(choice))
                 return choice;
         const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
         writeErr(QCoreApplication::applicationName() + u": нет шрифта «"_s + choices.first()
@@ -275,7 +276,7 @@ void OptionButton::keyPressEvent(QKeyEvent *event)
     if (group()) {
         ring = group()->buttons();
     } else if (autoExclusive() && parentWidget()) {
-        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
+        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(QString(), Qt::FindDirectChildrenOnly))
             if (b->autoExclusive())
                 ring << b;
     }
