@@ -48,7 +48,9 @@ void QuestionList::measure(int n, int field)
     for (int f = 0; f < kTexts; ++f)
         if (f != field)
             texts.text(f).clear();
-    fit.removeIf([field](const questions::Finding &finding) { return finding.field == field; });
+    fit.erase(std::remove_if(fit.begin(), fit.end(),
+                             [field](const questions::Finding &finding) { return finding.field == field; }),
+              fit.end());
     fit += windows::fitFindings(n + 1, texts);
     std::sort(fit.begin(), fit.end(),
               [](const questions::Finding &a, const questions::Finding &b) { return a.field < b.field; });
