@@ -21,7 +21,7 @@ QByteArray whole()
 
 QByteArray with(QByteArray bytes, qsizetype at, char byte)
 {
-    bytes[at] = byte;
+    bytes.data()[at] = byte;
     return bytes;
 }
 

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryFile>
+#include <QtMath>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>

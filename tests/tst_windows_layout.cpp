@@ -209,7 +209,7 @@ void TestWindowsLayout::controls()
         QCOMPARE(QColor(inner.pixel(inner.width() / 2, inner.height() / 2)), QApplication::palette().color(role));
         QVERIFY(picBox->printedLines().isEmpty());
     } else if (auto *picture = qobject_cast<QLabel *>(c)) {
-        QCOMPARE(picture->pixmap().size(), place.size());  // natural size, not stretched
+        QCOMPARE(picture->property("pixmap").value<QPixmap>().size(), place.size());  // natural size, not stretched
         QVERIFY(!picture->hasScaledContents());
         QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
     }
@@ -267,7 +267,7 @@ void TestWindowsLayout::testWindowIgnoresResizing()
 {
     platform::Form *w = &windows::frmTest().show();
     QList<QRect> before;
-    const auto controls = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto controls = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *c : controls)
         before << c->geometry();
     w->resize(800, 700);
