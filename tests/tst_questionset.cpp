@@ -21,7 +21,7 @@ QByteArray whole()
 
 QByteArray with(QByteArray bytes, qsizetype at, char byte)
 {
-    bytes.data()[at] = byte;
+    bytes.replace(at, 1, &byte, 1);
     return bytes;
 }
 
