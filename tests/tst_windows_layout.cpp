@@ -64,6 +64,8 @@ private slots:
     void instructionText();
     void testWindowIgnoresResizing();
     void formFaceDrawsCodePage();
+    void fontsAt96Dpi_data();
+    void fontsAt96Dpi();
 };
 
 void TestWindowsLayout::initTestCase()
@@ -296,6 +298,27 @@ void TestWindowsLayout::formFaceDrawsCodePage()
     }
     QCOMPARE(missing, QString());
     QCOMPARE(info.pointSizeF(), 13.5);
+}
+
+// The forms are laid out at 96 logical dots per inch, and their texts are
+// measured so whatever the screen's own resolution: a point is 4/3 pixel.
+void TestWindowsLayout::fontsAt96Dpi_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("9 pt") << 9.0 << 12;
+    QTest::newRow("12 pt") << 12.0 << 16;
+    QTest::newRow("13.5 pt") << 13.5 << 18;
+}
+
+void TestWindowsLayout::fontsAt96Dpi()
+{
+    QFETCH(qreal, points);
+    QFETCH(int, pixels);
+    QWidget widget;
+    widget.setFont(platform::formFont(points));
+    QCOMPARE(widget.logicalDpiY(), 96);
+    QCOMPARE(QFontInfo(widget.font()).pixelSize(), pixels);
 }
 
 QTEST_MAIN(TestWindowsLayout)
