@@ -46,7 +46,7 @@ platform::MenuShortcut shortcut(const QString &folder, const QString &className,
     s.program = program;
     s.workingFolder = folder;
     s.icon = u"itogtest"_s;
-    s.categories = {u"Education"_s, u"Qt"_s};
+    s.categories = QStringList{u"Education"_s, u"Qt"_s};
     return s;
 }
 

@@ -17,12 +17,12 @@ constexpr qsizetype kQuotedTail = 20;
 // them, so that no control byte reaches the terminal raw.
 QString visibleTail(const QString &text, qsizetype visible)
 {
-    QStringView part = QStringView(text).first(visible);
+    QStringView part = QStringView(text).left(visible);
     const bool shortened = part.size() > kQuotedTail;
     if (shortened)
-        part = part.last(kQuotedTail);
+        part = part.right(kQuotedTail);
     while (part.startsWith(u' '))
-        part = part.sliced(1);
+        part = part.mid(1);
     return (shortened ? u"…"_s : QString()) + questions::fieldText(part);
 }
 

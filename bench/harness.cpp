@@ -41,6 +41,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -234,10 +235,10 @@ void printTable(const QList<Row> &rows)
     QList<QStringList> cells{head};
     for (const Row &r : rows)
         cells << QStringList{r.what, r.median, r.p99, r.max, r.first, r.target, r.verdict};
-    QList<qsizetype> width(head.size(), 0);
+    QVector<qsizetype> width(head.size(), 0);
     for (const QStringList &line : cells)
         for (qsizetype i = 0; i < line.size(); ++i)
-            width[i] = std::max(width[i], line[i].size());
+            width[i] = std::max<qsizetype>(width[i], line[i].size());
     const auto print = [&](const QStringList &line) {
         QString text = QStringLiteral("|");
         for (qsizetype i = 0; i < line.size(); ++i)
@@ -289,7 +290,7 @@ struct Bench
         const bool haveStartup = have("bench_startup");
         if (haveStartup) {
             if (const auto fp = firstPaint(program("bench_startup"), {}))
-                bareSize = {QString::number(fp->width), QString::number(fp->height)};
+                bareSize = QStringList{QString::number(fp->width), QString::number(fp->height)};
             else
                 ++failures;
         }

@@ -74,7 +74,7 @@ AnswerBox::AnswerBox(QWidget *parent)
     // The new value is told as the value and the name of the box; a reader
     // speaks neither for a combo box without a selection of its list, so a
     // value chosen by keys in the box is also said.
-    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         QAccessibleValueChangeEvent value(this, currentText());
         QAccessible::updateAccessibility(&value);
         QAccessibleEvent name(this, QAccessible::NameChanged);

@@ -9,6 +9,7 @@
 #include "logic/questiontext.h"
 #include "platform/toolkit/accessibility.h"
 #include "platform/toolkit/forms.h"
+#include "platform/qtcompat.h"
 #include "platform/text/text.h"
 #include "authoring/classentry.h"
 #include "platform/system/menushortcut.h"
@@ -109,7 +110,7 @@ void setDetail(QMessageBox &box, const QString &detail)
         return;
     }
     const qsizetype rest = lines.size() - (kShownLines - 2);
-    box.setInformativeText(lines.first(kShownLines - 2).join(u'\n')
+    box.setInformativeText(lines.mid(0, kShownLines - 2).join(u'\n')
                            + u"\n… и ещё %1; весь список — в подробностях."_s.arg(rest));
     box.setDetailedText(detail);
 }
@@ -262,7 +263,7 @@ QWidget *EditorWindow::buildEditor()
     const int row = 1 + 2 * kTexts;
     grid->addWidget(answerLabel, row, 0);
     grid->addWidget(answer_, row, 1);
-    connect(answer_, &QComboBox::activated, this, [this](int index) {
+    connect(answer_, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         doc_.setLetter(current_, index == 0 ? u" "_s : letters::letter(index));
     });
     grid->setColumnStretch(2, 1);
@@ -302,18 +303,18 @@ void EditorWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(u"&Файл"_s);
     file->setObjectName(u"file"_s);
-    file->addAction(u"&Новый"_s, QKeySequence::New, this, &EditorWindow::newFile);
-    file->addAction(u"&Открыть…"_s, QKeySequence::Open, this, &EditorWindow::open);
+    platform::addMenuAction(file, u"&Новый"_s, QKeySequence::New, this, &EditorWindow::newFile);
+    platform::addMenuAction(file, u"&Открыть…"_s, QKeySequence::Open, this, &EditorWindow::open);
     recentMenu_ = file->addMenu(u"Пос&ледние файлы"_s);
     recentMenu_->setObjectName(u"recent"_s);
     connect(recentMenu_, &QMenu::aboutToShow, this, &EditorWindow::fillRecent);
-    file->addAction(u"&Сохранить"_s, QKeySequence::Save, this, &EditorWindow::save);
-    file->addAction(u"Сохранить &как…"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, &EditorWindow::saveAs);
+    platform::addMenuAction(file, u"&Сохранить"_s, QKeySequence::Save, this, &EditorWindow::save);
+    platform::addMenuAction(file, u"Сохранить &как…"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, &EditorWindow::saveAs);
     file->addSeparator();
     file->addAction(u"&Импорт текста…"_s, this, &EditorWindow::importText);
     file->addAction(u"&Экспорт текста…"_s, this, &EditorWindow::exportText);
     file->addSeparator();
-    runTestAction_ = file->addAction(u"&Проверить в тесте"_s, QKeySequence(Qt::Key_F5), this,
+    runTestAction_ = platform::addMenuAction(file, u"&Проверить в тесте"_s, QKeySequence(Qt::Key_F5), this,
                                      &EditorWindow::runTest);
     connect(quiz_, &QuizRun::ended, this, [this](const QString &failed) {
         runTestAction_->setEnabled(true);
@@ -324,7 +325,7 @@ void EditorWindow::buildMenus()
     file->addAction(u"Я&рлык класса в меню…"_s, this, &EditorWindow::makeClassEntry);
     file->addAction(u"Ярлыки кл&ассов…"_s, this, &EditorWindow::showClassEntries);
     file->addSeparator();
-    file->addAction(u"В&ыход"_s, QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
+    platform::addMenuAction(file, u"В&ыход"_s, QKeySequence(Qt::CTRL | Qt::Key_Q), this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(u"&Правка"_s);
     QAction *undo = doc_.undoStack()->createUndoAction(this, u"&Отменить"_s);
@@ -335,12 +336,12 @@ void EditorWindow::buildMenus()
     edit->addAction(redo);
 
     QMenu *go = menuBar()->addMenu(u"Вопро&с"_s);
-    go->addAction(u"&Следующий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
+    platform::addMenuAction(go, u"&Следующий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageDown), this,
                   [this] { select(std::min(current_ + 1, kQuestions - 1)); });
-    go->addAction(u"&Предыдущий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
+    platform::addMenuAction(go, u"&Предыдущий"_s, QKeySequence(Qt::CTRL | Qt::Key_PageUp), this,
                   [this] { select(std::max(current_ - 1, 0)); });
     // The preview for a teacher who does not see it: read as the quiz says it.
-    go->addAction(u"Прочитать, как &услышит ученик"_s, QKeySequence(Qt::Key_F6), this, [this] {
+    platform::addMenuAction(go, u"Прочитать, как &услышит ученик"_s, QKeySequence(Qt::Key_F6), this, [this] {
         const QuestionTexts texts = displayTexts(doc_.question(current_));
         platform::announce(this, heardByStudent(current_ + 1, texts, windows::visibleLengths(texts)));
     });
@@ -352,7 +353,7 @@ bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-            || key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+            || (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
             event->ignore();
             return true;
         }
@@ -377,7 +378,7 @@ int EditorWindow::ask(int icon, const QString &text, const QString &detail, cons
     box.setEscapeButton(made.last());
     box.exec();
     // The buttons go with the box, so only their place is handed back.
-    const qsizetype pressed = made.indexOf(box.clickedButton());
+    const qsizetype pressed = made.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
     return int(pressed < 0 ? made.size() - 1 : pressed);
 }
 
@@ -988,7 +989,7 @@ void EditorWindow::addRecent(const QString &path)
     QStringList recent = settings.value(u"recentFiles"_s).toStringList();
     recent.removeAll(path);
     recent.prepend(path);
-    settings.setValue(u"recentFiles"_s, recent.mid(0, kRecentMax));
+    settings.setValue(u"recentFiles"_s, QStringList(recent.mid(0, kRecentMax)));
     // The paths say where each class's answers are: for the teacher alone.
     settings.sync();
     keepPrivate(settings.fileName());

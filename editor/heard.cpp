@@ -27,7 +27,7 @@ QString heardByStudent(int number, const QuestionTexts &texts, const std::array<
         }
         const qsizetype shown = visible[std::size_t(i)];
         if (shown < text.size()) {
-            const QString end = text.first(shown).right(kQuoted);
+            const QString end = text.left(shown).right(kQuoted);
             cut << u"%1 виден до «%2%3»"_s.arg(what, shown > kQuoted ? u"…"_s : QString(), end);
         }
     }

@@ -2,6 +2,7 @@
 #include "editor/editorwindow.h"
 #include "platform/system/commandline.h"
 #include "platform/system/settings.h"
+#include "platform/qtcompat.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::Russian));
     QTranslator qtRussian;
     if (qtRussian.load(QLocale(QLocale::Russian), u"qtbase"_s, u"_"_s,
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+                       platform::qtTranslationsFolder()))
         QApplication::installTranslator(&qtRussian);
     const QStringList args = QApplication::arguments().mid(1);
     if (args.size() > 1) {

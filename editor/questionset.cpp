@@ -24,7 +24,7 @@ QString charactersWord(qint64 n)
 QString dropPadding(QString text)
 {
     qsizetype end = text.size();
-    while (end > 0 && text[end - 1] == u' ')
+    while (end > 0 && text.at(end - 1) == u' ')
         --end;
     text.truncate(end);
     return text;

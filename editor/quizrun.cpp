@@ -50,7 +50,7 @@ QString QuizRun::start(const QByteArray &bytes)
     process_->setProgram(program);
     process_->setWorkingDirectory(folder_->path());
     process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    connect(process_, &QProcess::finished, this, [this] {
+    connect(process_, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this, [this] {
         stop();
         emit ended({});
     });

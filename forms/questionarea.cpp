@@ -10,6 +10,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -97,7 +98,7 @@ qsizetype fittingStart(const QString &text, const QFont &font, int space)
         return text.size();
     qsizetype n = line.isValid() ? line.xToCursor(space, QTextLine::CursorBetweenCharacters) : 0;
     n = std::clamp<qsizetype>(n, 0, text.size() - 1);
-    const auto startFits = [&](qsizetype k) { return fits(text.first(k), font, space); };
+    const auto startFits = [&](qsizetype k) { return fits(text.left(k), font, space); };
     while (n > 0 && !startFits(n))
         --n;
     while (n + 1 < text.size() && startFits(n + 1))

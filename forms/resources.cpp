@@ -26,13 +26,14 @@ QImage beachPicture()
 {
     initResources();
     // Only the part the window shows is kept (and the column and row beside
-    // it that a scaled screen samples): a binary PPM as makeart writes it, a fixed header and then the pixels, three bytes each, row by row,
-    // stored in the program uncompressed. They are used in place: no image
+    // it that a scaled screen samples): a binary PPM as makeart writes it, a
+    // fixed header and then the pixels, three bytes each, row by row, stored
+    // in the program uncompressed. They are used in place: no image
     // plugin to load, nothing to decode.
     constexpr QSize kShown{407, 356};
-    constexpr QByteArrayView kHeader("P6\n407 356\n255\n");
+    const QByteArray kHeader("P6\n407 356\n255\n");
     const QResource file(QStringLiteral(":/assets/beach.ppm"));
-    const QByteArrayView bytes(file.data(), file.size());
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(file.data()), int(file.size()));
     QImage photo(600, 400, QImage::Format_RGB32);
     photo.fill(Qt::black);
     if (file.compressionAlgorithm() != QResource::NoCompression || !bytes.startsWith(kHeader)

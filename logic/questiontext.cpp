@@ -103,7 +103,7 @@ std::optional<Mistyped> mistypedWord(QStringView rest, QStringView label, int fi
     if (at < rest.size() && QStringView(u":.)-–—").contains(rest[at]))
         end = at + 1;
     QString message = u"«%1» — похоже на метку «%2», но она пишется %3: с заглавной буквы и с "
-                      u"двоеточием сразу после слова"_s.arg(rest.first(end), label, example);
+                      u"двоеточием сразу после слова"_s.arg(rest.left(end), label, example);
     if (numbered)
         message += field == 0 ? u"; номер не нужен, вопросы нумеруются по порядку"_s
                               : u"; номер не нужен"_s;
@@ -116,7 +116,7 @@ std::optional<Mistyped> mistypedVariant(QStringView rest)
     if (rest.size() < 2 || !rest[0].isLetterOrNumber() || rest[0].isSurrogate()
         || !QStringView(u").:").contains(rest[1]))
         return std::nullopt;
-    const QString mark = rest.first(1).toString();
+    const QString mark = rest.left(1).toString();
     const int k = letters::index(mark);
     QStringList why;
     if (k == 0)
@@ -124,7 +124,7 @@ std::optional<Mistyped> mistypedVariant(QStringView rest)
     if (rest[1] != u')')
         why << (k != 0 ? u"после буквы варианта ставится скобка: «%1 …»"_s.arg(variantLabel(k))
                        : u"после буквы варианта ставится скобка"_s);
-    return Mistyped{1, u"метка варианта «%1»: %2"_s.arg(rest.first(2), why.join(u"; "_s))};
+    return Mistyped{1, u"метка варианта «%1»: %2"_s.arg(rest.left(2), why.join(u"; "_s))};
 }
 
 std::optional<Mistyped> mistypedLabel(QStringView rest)
@@ -315,9 +315,9 @@ BuildResult Parser::run(QByteArrayView text)
 void Parser::parseLine(int line, const QString &text)
 {
     qsizetype lead = 0;
-    while (lead < text.size() && isBlank(text[lead]))
+    while (lead < text.size() && isBlank(text.at(lead)))
         ++lead;
-    const QStringView rest = QStringView(text).sliced(lead);
+    const QStringView rest = QStringView(text).mid(lead);
     if (rest.isEmpty() || rest.startsWith(u'#'))
         return;
     if (rest.startsWith(kQuestionLabel)) {
@@ -384,9 +384,9 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
 
     qsizetype from = valueStart;
     qsizetype to = text.size();
-    while (from < to && isBlank(text[from]))
+    while (from < to && isBlank(text.at(from)))
         ++from;
-    while (to > from && isBlank(text[to - 1]))
+    while (to > from && isBlank(text.at(to - 1)))
         --to;
     if (f == VoprosRec::kLetterField) {
         const QString value = text.mid(from, to - from);
@@ -409,12 +409,12 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
     QStringList unholdable;
     QList<char32_t> foreign;
     QStringList controls;
-    qsizetype column = codePoints(QStringView(lineText).first(from)) + 1;
+    qsizetype column = codePoints(QStringView(lineText).left(from)) + 1;
     qsizetype length = 0;
     for (qsizetype i = from; i < to; ++i, ++column, ++length) {
-        const QChar c = lineText[i];
-        if (c.isHighSurrogate() && i + 1 < to && lineText[i + 1].isLowSurrogate()) {
-            const char32_t u = QChar::surrogateToUcs4(c, lineText[i + 1]);
+        const QChar c = lineText.at(i);
+        if (c.isHighSurrogate() && i + 1 < to && lineText.at(i + 1).isLowSurrogate()) {
+            const char32_t u = QChar::surrogateToUcs4(c, lineText.at(i + 1));
             unholdable << QString::number(column);
             if (!foreign.contains(u))
                 foreign << u;
@@ -546,10 +546,10 @@ std::optional<QByteArray> encodeField(QStringView text, int width)
         return std::nullopt;
     QByteArray bytes(width, ' ');
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto byte = platform::cp1251::fromUnicode(text[i]);
+        const auto byte = platform::cp1251::fromUnicode(text.at(i));
         if (!byte)
             return std::nullopt;
-        bytes[i] = static_cast<char>(*byte);
+        bytes.data()[i] = static_cast<char>(*byte);
     }
     return bytes;
 }
@@ -563,10 +563,10 @@ QString letterHint(QStringView text)
     const bool single = text.size() == 1
         || (text.size() == 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate());
     if (!single) {
-        const int k = letters::index(text.first(1).toString());
+        const int k = letters::index(text.left(1).toString());
         if (k != 0)
             return u"после «%1» лишнее: «%2»; ответ — одна буква"_s.arg(letters::letter(k),
-                                                                         text.sliced(1));
+                                                                         text.mid(1));
         return u"«%1» — не одна буква; "_s.arg(text) + kAnyLetter;
     }
     const char32_t u = text.size() == 2 ? QChar::surrogateToUcs4(text[0], text[1])

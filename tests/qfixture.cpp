@@ -24,10 +24,10 @@ void put(QByteArray &rec, int offset, int width, const QString &text)
     if (text.size() > width)
         qFatal("fixture: \"%s\" does not fit a field of %d", qPrintable(text), width);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto byte = platform::cp1251::fromUnicode(text[i]);
+        const auto byte = platform::cp1251::fromUnicode(text.at(i));
         if (!byte)
             qFatal("fixture: \"%s\" is not code page 1251 text", qPrintable(text));
-        rec[offset + i] = static_cast<char>(*byte);
+        rec.data()[offset + i] = static_cast<char>(*byte);
     }
 }
 

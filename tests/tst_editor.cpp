@@ -1119,7 +1119,7 @@ void TestEditor::keyboardAndNames()
     // Access keys: one for each label and menu of the window, one for each item of a menu.
     auto accessKey = [](const QString &text) {
         const qsizetype at = text.indexOf(u'&');
-        return at >= 0 && at + 1 < text.size() ? QString(text[at + 1].toLower()) : QString();
+        return at >= 0 && at + 1 < text.size() ? QString(text.at(at + 1).toLower()) : QString();
     };
     QStringList windowKeys;
     for (QLabel *label : ed.window.findChildren<QLabel *>())

@@ -120,7 +120,7 @@ void TestHiDpi::cardAtScreenDensity()
             ++runs.last();
         }
     }
-    QCOMPARE(runs, QList<int>(10, 2));
+    QCOMPARE(runs, (QList<int>{2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
 
     // The red square and the blue cross of question 1 are drawn without
     // smoothing: only the card's own colours in the rows "Б" to "Г" of its

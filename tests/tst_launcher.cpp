@@ -244,7 +244,21 @@ private Q_SLOTS:
         env.insert(u"HOME"_s, home.path());
         env.insert(u"RAN"_s, noted);
         launch.setProcessEnvironment(env);
-        launch.start(gio, {u"launch"_s, apps + u'/' + entries(apps).first()});
+        // GLib's own launcher; a GLib older than 2.72 (Debian 11) has no
+        // "gio launch", and its Python binding makes the same call then.
+        const QString entry = apps + u'/' + entries(apps).first();
+        QProcess probe;
+        probe.start(gio, {u"help"_s, u"launch"_s});
+        QVERIFY(probe.waitForFinished(fixture::scaled(60000)));
+        if (probe.exitCode() == 0) {
+            launch.start(gio, {u"launch"_s, entry});
+        } else {
+            launch.start(u"/usr/bin/python3"_s,
+                         {u"-c"_s,
+                          u"import sys; from gi.repository import Gio; "
+                          u"sys.exit(not Gio.DesktopAppInfo.new_from_filename(sys.argv[1]).launch([], None))"_s,
+                          entry});
+        }
         QVERIFY(launch.waitForFinished(fixture::scaled(60000)));
         QCOMPARE(launch.exitCode(), 0);
         // gio returns once the stand-in is started, not when it is done.

@@ -24,11 +24,11 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
 #include <netinet/in.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,7 +87,9 @@ int modeOf(const QString &path)
 QStringList entries(const QString &folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.removeIf([](const QString &name) { return name.startsWith(u".fuse_hidden"_s); });
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString &name) { return name.startsWith(u".fuse_hidden"_s); }),
+                names.end());
     return names;
 }
 
@@ -135,8 +137,8 @@ public:
                       .toUtf8());
         sshd_.setProcessChannelMode(QProcess::MergedChannels);
         // It ends with the test, even one that stopped without cleaning up.
-        sshd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        sshd_.start(u"/usr/sbin/sshd"_s, {u"-D"_s, u"-e"_s, u"-f"_s, d + u"/sshd_config"_s});
+        sshd_.start(u"/usr/bin/setpriv"_s, {u"--pdeathsig"_s, u"TERM"_s, u"/usr/sbin/sshd"_s, u"-D"_s, u"-e"_s,
+                                            u"-f"_s, d + u"/sshd_config"_s});
         if (!sshd_.waitForStarted(10000))
             return fail(u"sshd did not start"_s);
         QThread::msleep(300);

@@ -4,9 +4,12 @@
 #include <QFontMetricsF>
 #include <QPalette>
 #include <QTest>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 using platform::PictureBox;
+
+Q_DECLARE_METATYPE(PictureBox::Border)
 
 namespace {
 

@@ -68,6 +68,33 @@ private Q_SLOTS:
         QFETCH(QString, trimmed);
         QCOMPARE(platform::trim(text), trimmed);
     }
+
+    // A text joined with one character written u'…' takes that character
+    // whole, whichever Qt is built on: Qt 5 has QString + char, which turns
+    // u'…' (U+2026) into '&' and u'ё' into 'Q'.
+    void textPlusCharacter_data()
+    {
+        QTest::addColumn<QString>("joined");
+        QTest::addColumn<QString>("expected");
+        const QString word = u"Вопрос"_s;
+        QTest::newRow("text + ellipsis") << word + u'…' << u"Вопрос…"_s;
+        QTest::newRow("text + Cyrillic letter") << word + u'ё' << u"Вопросё"_s;
+        QTest::newRow("letter + text") << u'Ж' + word << u"ЖВопрос"_s;
+        QTest::newRow("text + Latin-1 quote") << word + u'»' << u"Вопрос»"_s;
+        QTest::newRow("text + ASCII") << word + u':' << u"Вопрос:"_s;
+        QString appended = word;
+        appended += u'№';
+        QTest::newRow("text += numero sign") << appended << u"Вопрос№"_s;
+        QString chain = u"«"_s + word + u'»' + u'\n';
+        QTest::newRow("chained") << chain << u"«Вопрос»\n"_s;
+    }
+
+    void textPlusCharacter()
+    {
+        QFETCH(QString, joined);
+        QFETCH(QString, expected);
+        QCOMPARE(joined, expected);
+    }
 };
 
 QTEST_APPLESS_MAIN(TstPlatformText)

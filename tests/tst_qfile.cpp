@@ -380,7 +380,7 @@ private Q_SLOTS:
         QByteArray latin1 = with(lineOf(10, 2), u"Б) Ответ 10.2"_s);
         latin1.replace("10.2", "\xE0\xE1");
         QTest::newRow("not UTF-8") << latin1 << lineOf(10, 2) << u"строка не в кодировке UTF-8"_s;
-        QTest::newRow("nine questions") << utf8(base.first(lineOf(9, 5)))
+        QTest::newRow("nine questions") << utf8(base.mid(0, lineOf(9, 5)))
                                         << lineOf(9, 5) << u"в файле 9 вопросов, а нужно ровно 10"_s;
         QTest::newRow("eleven questions") << utf8(numberedLines(u"АБВГАБВГАБВ"_s))
                                           << lineOf(11, 0) << u"здесь начинается 11-й вопрос, а в тесте их ровно 10 (всего в файле 11)"_s;

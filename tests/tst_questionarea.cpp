@@ -141,15 +141,15 @@ void TestQuestionArea::visibleLengthEndsWhereTheScreenDoes()
         return;
     }
     QVERIFY2(visible > 30, qPrintable(QString::number(visible)));
-    QCOMPARE(windows::cutOff(textsWith(field, text.first(visible)))[field], false);
-    QCOMPARE(windows::cutOff(textsWith(field, text.first(visible + 1)))[field], true);
+    QCOMPARE(windows::cutOff(textsWith(field, text.left(visible)))[field], false);
+    QCOMPARE(windows::cutOff(textsWith(field, text.left(visible + 1)))[field], true);
 
     Stand stand;
     const QuestionArea &area = stand.area;
     QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
     const auto shotWith = [&](qsizetype at, QChar c) {
         QString changed = text;
-        changed[at] = c;
+        changed.replace(at, 1, c);
         area.show(textsWith(field, changed));
         return control(area, field)->grab().toImage();
     };

@@ -23,7 +23,7 @@ QByteArray whole()
 
 QByteArray with(QByteArray bytes, qsizetype at, char byte)
 {
-    bytes[at] = byte;
+    bytes.replace(at, 1, &byte, 1);
     return bytes;
 }
 

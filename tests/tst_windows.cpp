@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryFile>
+#include <QtMath>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QToolTip>

@@ -65,6 +65,8 @@ private slots:
     void testWindowIgnoresResizing_data();
     void testWindowIgnoresResizing();
     void formFaceDrawsCodePage();
+    void fontsAt96Dpi_data();
+    void fontsAt96Dpi();
 };
 
 void TestWindowsLayout::initTestCase()
@@ -211,7 +213,7 @@ void TestWindowsLayout::controls()
         QCOMPARE(QColor(inner.pixel(inner.width() / 2, inner.height() / 2)), QApplication::palette().color(role));
         QVERIFY(picBox->printedLines().isEmpty());
     } else if (auto *picture = qobject_cast<QLabel *>(c)) {
-        QCOMPARE(picture->pixmap().size(), place.size());  // natural size, not stretched
+        QCOMPARE(picture->property("pixmap").value<QPixmap>().size(), place.size());  // natural size, not stretched
         QVERIFY(!picture->hasScaledContents());
         QCOMPARE(picture->focusPolicy(), Qt::NoFocus);
     }
@@ -283,7 +285,7 @@ void TestWindowsLayout::testWindowIgnoresResizing()
     QFETCH(QSize, got);
     platform::Form *w = &windows::frmTest().show();
     QList<QRect> before;
-    const auto controls = w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    const auto controls = w->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (const QWidget *c : controls)
         before << c->geometry();
     w->resize(asked);
@@ -313,6 +315,27 @@ void TestWindowsLayout::formFaceDrawsCodePage()
     }
     QCOMPARE(missing, QString());
     QCOMPARE(info.pointSizeF(), 13.5);
+}
+
+// The forms are laid out at 96 logical dots per inch, and their texts are
+// measured so whatever the screen's own resolution: a point is 4/3 pixel.
+void TestWindowsLayout::fontsAt96Dpi_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("9 pt") << 9.0 << 12;
+    QTest::newRow("12 pt") << 12.0 << 16;
+    QTest::newRow("13.5 pt") << 13.5 << 18;
+}
+
+void TestWindowsLayout::fontsAt96Dpi()
+{
+    QFETCH(qreal, points);
+    QFETCH(int, pixels);
+    QWidget widget;
+    widget.setFont(platform::formFont(points));
+    QCOMPARE(widget.logicalDpiY(), 96);
+    QCOMPARE(QFontInfo(widget.font()).pixelSize(), pixels);
 }
 
 QTEST_MAIN(TestWindowsLayout)

@@ -258,8 +258,8 @@ MenuShortcut menuShortcutAt(const QString &path)
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
             continue;
-        const QStringView key = QStringView(line).first(eq);
-        const QString value = unescaped(QStringView(line).sliced(eq + 1));
+        const QStringView key = QStringView(line).left(eq);
+        const QString value = unescaped(QStringView(line).mid(eq + 1));
         if (key == u"Name")
             s.name = value;
         else if (key == u"Name[ru]")

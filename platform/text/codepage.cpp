@@ -33,8 +33,9 @@ QChar toUnicode(unsigned char b)
 QString decode(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
-        text[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
+        out[i] = toUnicode(static_cast<unsigned char>(bytes[i]));
     return text;
 }
 

@@ -6,9 +6,9 @@ QString trim(const QString &text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
+    while (first < last && text.at(first) == u' ')
         ++first;
-    while (last > first && text[last - 1] == u' ')
+    while (last > first && text.at(last - 1) == u' ')
         --last;
     return text.mid(first, last - first);
 }

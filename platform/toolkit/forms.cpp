@@ -3,6 +3,7 @@
 #include "accessibility.h"
 #include "platform/system/commandline.h"
 #include "formface.h"
+#include "platform/qtcompat.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -62,7 +63,7 @@ QString formFace()
     static const QString face = [] {
         const QStringList choices = formFaceChoices();
         for (const QString &choice : choices)
-            if (QFontDatabase::hasFamily(choice))
+            if (platform::hasFontFamily(choice))
                 return choice;
         const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
         writeErr(QCoreApplication::applicationName() + u": нет шрифта «"_s + choices.first()
@@ -337,7 +338,7 @@ QList<QAbstractButton *> OptionButton::ring() const
     if (group()) {
         ring = group()->buttons();
     } else if (autoExclusive() && parentWidget()) {
-        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(Qt::FindDirectChildrenOnly))
+        for (OptionButton *b : parentWidget()->findChildren<OptionButton *>(QString(), Qt::FindDirectChildrenOnly))
             if (b->autoExclusive())
                 ring << b;
     }
@@ -384,7 +385,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        const QPixmap shown = pixmap();
+        const QPixmap shown = labelPixmap(*this);
         // Scaled to the screen, the picture is left to QLabel, whose sampling
         // depends on the shape of the region it paints.
         if (shown.isNull() || frameWidth() != 0 || !isEnabled() || hasScaledContents()

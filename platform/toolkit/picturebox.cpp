@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>

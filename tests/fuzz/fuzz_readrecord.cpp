@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             check(state.pravOtvet(n).size() == 1);
             // Choose from the data itself, so some answers are right.
             const qsizetype at = (n - 1) * VoprosRec::kLength + 7;
-            const auto pick = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0u;
+            const auto pick = at < bytes.size() ? static_cast<unsigned char>(bytes.at(at)) : 0u;
             const QString letter(QChar(char16_t(0x0410 + pick % 4)));
             state.recordChoice(letter);
             const bool right = letter == state.pravOtvet(n);

@@ -34,13 +34,18 @@ def rank(room):
 def main(root):
     root = pathlib.Path(root)
     faults = []
-    for path in sorted(root.rglob("*")):
-        if path.suffix not in (".cpp", ".h") or "build" in path.relative_to(root).parts[0]:
-            continue
+    # Only the rooms are walked: tests, benchmarks and fuzzers may use any
+    # room, and build folders (fresh roots among them) are no source.
+    sources = set()
+    for room in ROOMS + PROGRAMS:
+        place = root / room
+        if place.is_file():
+            sources.add(place)
+        elif place.is_dir():
+            sources.update(p for p in place.rglob("*") if p.suffix in (".cpp", ".h"))
+    for path in sorted(sources):
         rel = path.relative_to(root).as_posix()
         room = room_of(rel)
-        if room is None:  # tests, benchmarks and fuzzers may use any room
-            continue
         text = path.read_text(encoding="utf-8")
         for number, line in enumerate(text.splitlines(), 1):
             m = INCLUDE.search(line)
