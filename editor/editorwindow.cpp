@@ -198,6 +198,7 @@ EditorWindow::EditorWindow()
 
 EditorWindow::~EditorWindow()
 {
+    writeRecent();
     // The history outlives the other members and says it is clean as it goes.
     doc_.undoStack()->disconnect(this);
     doc_.undoStack()->disconnect(recoveryTimer_);
@@ -432,6 +433,10 @@ bool EditorWindow::event(QEvent *event)
         settle();
         return true;
     }
+    if (event->type() == QEvent::Paint && !painted_) {
+        painted_ = true;
+        QTimer::singleShot(0, this, &EditorWindow::writeRecent);  // once the frame is out
+    }
     return QMainWindow::event(event);
 }
 
@@ -638,6 +643,8 @@ bool EditorWindow::loadPath(const QString &path)
              opened.loaded.errors.mid(0, 20).join(u'\n'), name);
         return false;
     }
+    if (opened.result != Opened::Read || !opened.records())
+        OpenMark::dropAhead();  // never marked
     if (opened.records() && !session_.mark(path)) {
         const int pressed = ask(
             QMessageBox::Warning, u"Файл «%1» уже открыт в другом окне редактора."_s.arg(name),
@@ -979,17 +986,37 @@ void EditorWindow::start(const QString &path)
 {
     if (!path.isEmpty())
         openPath(path);
+    OpenMark::dropAhead();
     offerRecovery();
     offerBackup();
 }
 
+QStringList EditorWindow::recentFiles() const
+{
+    return unwrittenRecent_ ? *unwrittenRecent_ : QSettings().value(u"recentFiles"_s).toStringList();
+}
+
 void EditorWindow::addRecent(const QString &path)
 {
-    QSettings settings;
-    QStringList recent = settings.value(u"recentFiles"_s).toStringList();
+    const QStringList before = recentFiles();
+    QStringList recent = before;
     recent.removeAll(path);
     recent.prepend(path);
-    settings.setValue(u"recentFiles"_s, QStringList(recent.mid(0, kRecentMax)));
+    recent = recent.mid(0, kRecentMax);
+    if (recent == before)
+        return;
+    unwrittenRecent_ = recent;
+    // The disk's sync of the settings would hold up a first paint on its way.
+    if (painted_ || !isVisible())
+        writeRecent();
+}
+
+void EditorWindow::writeRecent()
+{
+    if (!unwrittenRecent_)
+        return;
+    QSettings settings;
+    settings.setValue(u"recentFiles"_s, *std::exchange(unwrittenRecent_, std::nullopt));
     // The paths say where each class's answers are: for the teacher alone.
     settings.sync();
     keepPrivate(settings.fileName());
@@ -998,7 +1025,7 @@ void EditorWindow::addRecent(const QString &path)
 void EditorWindow::fillRecent()
 {
     recentMenu_->clear();
-    const QStringList recent = QSettings().value(u"recentFiles"_s).toStringList();
+    const QStringList recent = recentFiles();
     if (recent.isEmpty())
         recentMenu_->addAction(u"(нет)"_s)->setEnabled(false);
     for (qsizetype i = 0; i < recent.size(); ++i) {

@@ -132,6 +132,9 @@ private:
     void refreshTitle();
     void refreshNotes();
     void addRecent(const QString &path);
+    // The recent files, those not yet written included.
+    QStringList recentFiles() const;
+    void writeRecent();
     void fillRecent();
     std::optional<QByteArray> bytesOrSay(const QString &what);
 
@@ -143,6 +146,9 @@ private:
     QuizRun *quiz_;
 
     int current_ = 0;
+    bool painted_ = false;
+    // Recent files that wait for the window's first paint to be written.
+    std::optional<QStringList> unwrittenRecent_;
     // What the notes beside the fields of the shown question say.
     std::array<QString, kTexts> shownNotes_;
     // What each field of the shown question ran into when last told.

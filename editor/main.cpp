@@ -56,6 +56,9 @@ int main(int argc, char *argv[])
         platform::writeErr(u"itogtest-editor: можно открыть только один файл; см. itogtest-editor --help\n"_s);
         return 2;
     }
+    // The file's open mark is written to disk while the window is made.
+    if (!args.isEmpty())
+        editor::OpenMark::takeAhead(args.first());
     editor::EditorWindow window;
     window.show();
     window.start(args.value(0));

@@ -11,6 +11,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -55,21 +56,33 @@ QString Recovery::folder()
 
 Recovery::Recovery()
 {
-    privateFolder(u"recovery"_s);
     path_ = folder() + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces) + u".json"_s;
     lock_ = std::make_unique<QLockFile>(lockPath(path_));
     lock_->setStaleLockTime(0);  // only a dead owner's lock is stale
-    lock_->tryLock(0);
+    // Taken on a thread of its own: its sync to disk overlaps the making of
+    // the window. No copy is written before it is held.
+    locking_ = std::async(std::launch::async, [lock = lock_.get()] {
+        privateFolder(u"recovery"_s);
+        lock->tryLock(0);
+    });
 }
 
 Recovery::~Recovery()
 {
+    locked();
     remove();
     lock_->unlock();
 }
 
+void Recovery::locked()
+{
+    if (locking_.valid())
+        locking_.get();
+}
+
 QString Recovery::write(const QuestionSet &set, const QString &file, const QByteArray &base)
 {
+    locked();
     // The folder may have gone since the start; it comes back as private as before.
     if (privateFolder(u"recovery"_s).isEmpty())
         return u"не удалось создать папку %1"_s.arg(folder());
@@ -124,6 +137,58 @@ void Recovery::discard(const QString &copy)
     QFile::remove(lockPath(copy));
 }
 
+namespace {
+
+// One attempt at the mark of a file, by its canonical path.
+struct MarkAttempt
+{
+    QString canonical;
+    bool nothingToMark = false;  // no such file, or no folder for the marks
+    std::unique_ptr<QLockFile> lock;  // held when taken
+    QLockFile::LockError error = QLockFile::NoError;  // when not taken
+};
+
+MarkAttempt attemptMark(const QString &canonical)
+{
+    MarkAttempt attempt;
+    attempt.canonical = canonical;
+    const QString folder = canonical.isEmpty() ? QString() : privateFolder(u"open"_s);
+    if (folder.isEmpty()) {
+        attempt.nothingToMark = true;
+        return attempt;
+    }
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1);
+    auto lock = std::make_unique<QLockFile>(folder + u'/' + QString::fromLatin1(key.toHex()) + u".lock"_s);
+    lock->setStaleLockTime(0);  // only a dead editor's mark is stale
+    if (lock->tryLock(0))
+        attempt.lock = std::move(lock);
+    else
+        attempt.error = lock->error();
+    return attempt;
+}
+
+std::future<MarkAttempt> &markAhead()
+{
+    static std::future<MarkAttempt> ahead;
+    return ahead;
+}
+
+}  // namespace
+
+void OpenMark::takeAhead(const QString &file)
+{
+    dropAhead();
+    markAhead() = std::async(std::launch::async, [file] {
+        return attemptMark(QFileInfo(file).canonicalFilePath());
+    });
+}
+
+void OpenMark::dropAhead()
+{
+    if (markAhead().valid())
+        markAhead().get();  // a mark taken goes with its lock
+}
+
 OpenMark::OpenMark() = default;
 
 OpenMark::~OpenMark()
@@ -136,18 +201,19 @@ bool OpenMark::take(const QString &file)
     const QString canonical = QFileInfo(file).canonicalFilePath();
     if (lock_ && canonical == canonical_)
         return true;  // this window has it open already
-    const QString folder = privateFolder(u"open"_s);
-    if (canonical.isEmpty() || folder.isEmpty()) {
+    MarkAttempt attempt;
+    if (markAhead().valid())
+        attempt = markAhead().get();
+    if (attempt.canonical.isEmpty() || attempt.canonical != canonical)
+        attempt = attemptMark(canonical);
+    if (attempt.nothingToMark) {
         release();
         return true;  // nothing to mark, nothing to tell
     }
-    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonical), QCryptographicHash::Sha1);
-    auto lock = std::make_unique<QLockFile>(folder + u'/' + QString::fromLatin1(key.toHex()) + u".lock"_s);
-    lock->setStaleLockTime(0);  // only a dead editor's mark is stale
-    if (!lock->tryLock(0))
-        return lock->error() != QLockFile::LockFailedError;  // the mark held before stays
+    if (!attempt.lock)
+        return attempt.error != QLockFile::LockFailedError;  // the mark held before stays
     release();
-    lock_ = std::move(lock);
+    lock_ = std::move(attempt.lock);
     canonical_ = canonical;
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <future>
 #include <memory>
 
 namespace editor {
@@ -57,8 +58,12 @@ public:
     static void discard(const QString &copy);
 
 private:
+    // Waits until the lock is taken.
+    void locked();
+
     QString path_;
     std::unique_ptr<QLockFile> lock_;
+    std::future<void> locking_;
 };
 
 // The mark that a teacher's file is open in a running editor, kept beside the
@@ -78,6 +83,13 @@ public:
     // then the mark held before stays.
     bool take(const QString &file);
     void release();
+
+    // Starts taking the mark of file on a thread of its own, so that the
+    // disk's sync under a new mark overlaps the program's start; the next
+    // take of that file is its outcome. dropAhead gives it up, for a file
+    // that is not opened after all.
+    static void takeAhead(const QString &file);
+    static void dropAhead();
 
 private:
     std::unique_ptr<QLockFile> lock_;

@@ -374,6 +374,8 @@ private slots:
     void saveOutcomesAreWorded();
     void recoveryCopyIsPrivate();
     void secondEditorIsTold();
+    void startKeepsOnlyItsOwnMark_data();
+    void startKeepsOnlyItsOwnMark();
     void changedOnDiskAsks();
     void returnKeepsNewerWork_data();
     void returnKeepsNewerWork();
@@ -1337,6 +1339,56 @@ void TestEditor::secondEditorIsTold()
     Dialogs dialogs({press(u"Открыть всё равно"_s)});
     QVERIFY(second.window.openPath(dir.qtxt()));
     QVERIFY(dialogs.allAnswered());
+}
+
+// At its start the editor takes its file's open mark on a thread while the
+// window is made, and writes the recent files after the first paint: a q.txt
+// it opens is marked and named in the recent files at once, the mark of a
+// file it does not open as a q.txt goes, and another editor is told only of
+// the first.
+void TestEditor::startKeepsOnlyItsOwnMark_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("sample");  // copied in; empty for no file
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("q.txt") << u"q.txt"_s << u"q.txt"_s << true;
+    QTest::newRow("text form") << u"вопросы.txt"_s << u"questions.txt"_s << false;
+    QTest::newRow("no such file") << u"q.txt"_s << QString() << false;
+}
+
+void TestEditor::startKeepsOnlyItsOwnMark()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, sample);
+    QFETCH(bool, marked);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(name);
+    if (!sample.isEmpty())
+        QVERIFY(QFile::copy(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/"_s + sample, path));
+    const QStringList before = QDir(openMarks()).entryList({u"*.lock"_s});
+    {
+        editor::OpenMark::takeAhead(path);
+        editor::EditorWindow window;
+        window.show();
+        {
+            Dialogs notRead({press(u"OK"_s)});
+            window.start(path);
+            QCOMPARE(notRead.allAnswered(), sample.isEmpty());
+        }
+        QCOMPARE(QDir(openMarks()).entryList({u"*.lock"_s}).size(), before.size() + (marked ? 1 : 0));
+        QMenu *recent = window.findChild<QMenu *>(u"recent"_s);
+        emit recent->aboutToShow();
+        QCOMPARE(recent->actions().value(0)->text().endsWith(path), marked);
+
+        Editor other;
+        Dialogs told({pressReturn()});
+        QCOMPARE(other.window.openPath(path), !marked && !sample.isEmpty());
+        QCOMPARE(told.said.filter(u"уже открыт в другом окне редактора"_s).size(), marked ? 1 : 0);
+        other.window.document().markSaved();
+    }
+    QCOMPARE(QDir(openMarks()).entryList({u"*.lock"_s}), before);
+    if (marked)
+        QCOMPARE(QSettings().value(u"recentFiles"_s).toStringList().value(0), path);
 }
 
 // Saving over a file that changed on disk since it was opened asks first,
