@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation: the programs, their launchers and manual pages, the icons, the
 # software centre's metadata, the licence and the questions.
 #

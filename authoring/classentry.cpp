@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classentry.h"
 
 #include "logic/questiontext.h"

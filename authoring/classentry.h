@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The menu entry of a class: an item of the desktop's menu, «Итоговый тест —

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fitcheck.h"
 
 #include "logic/questiontext.h"

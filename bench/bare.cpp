@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floors: an empty Qt Widgets window of a given client size, shown and
 // painted once, then the process stops. With --text it also shows one line of
 // text, the floor of any window with words on it (the font system set up and

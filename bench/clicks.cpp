@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_clicks: whole tests through the real windows, timing every click
 // sequence from the mouse press to the window painted.
 //

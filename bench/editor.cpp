@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_editor: the teacher's editor with ten questions as long as their
 // fields allow, timing one keystroke in the question field until the preview
 // is repainted, and the opening of the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the question tool's commands: a bare QGuiApplication on the
 // offscreen platform, made and left at once. Usage: bench_guifloor
 #include <QGuiApplication>

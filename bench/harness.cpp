@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // itog_bench: runs every benchmark program of this folder and prints one table.
 //
 //   itog_bench [--runs N] [--tests N] [--x-keys N] [--x-runs N] [--tool-runs N]

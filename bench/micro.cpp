@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Micro figures with Google Benchmark: Read record with its decoding, setka
 // and Prav. Run by itog_bench; it can also be run alone with the usual
 // --benchmark_* options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The quiz's start-up as main.cpp does it, stopping by itself once the
 // registration window has been painted for the first time (see firstpaint.h).
 // Only the probe is added; the windows come from the program's own libraries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the interactive benchmarks share: counting the paints a step caused,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_xkeys: a keystroke timed end to end on a real X server, from the key
 // sent by XTest to the moment the X server reports the damage it caused to
 // the part of the window that shows it (XDamage).

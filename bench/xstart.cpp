@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // bench_xstart: start-up on a real X server, from just before a program is
 // started to the moment the X server reports that its window has been
 // painted whole (XDamage on the root window).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "answerbox.h"
 
 #include "platform/toolkit/accessibility.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "classentrydialog.h"
 
 #include "authoring/classentry.h"

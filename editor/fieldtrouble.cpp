@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fieldtrouble.h"
 
 #include "editor/questionset.h"

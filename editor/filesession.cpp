@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "filesession.h"
 
 #include "logic/questiontext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // itogtest-editor [FILE]: the teacher's editor of the quiz's ten questions.
 #include "editor/editorwindow.h"
 #include "platform/system/commandline.h"

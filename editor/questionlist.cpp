@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "questionlist.h"
 
 #include "logic/letters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "questionset.h"
 
 #include "logic/letters.h"

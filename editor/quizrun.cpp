@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quizrun.h"
 
 #include "logic/voprosrec.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "recovery.h"
 
 #include "platform/system/safefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmbegin.h"
 
 #include "frminstr.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frminstr.h"
 
 #include "frmtest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmtest.h"
 
 #include "frmbegin.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "questionarea.h"
 
 #include "logic/letters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "questionfile.h"
 
 #include "platform/runtime/programend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "questiontext.h"
 
 #include "logic/letters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "teststate.h"
 
 #include "logic/questionfile.h"

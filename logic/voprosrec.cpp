@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "voprosrec.h"
 
 #include "platform/text/codepage.h"

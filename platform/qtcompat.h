@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Where Qt 6 and Qt 5.15 differ, so that no other file needs to know which

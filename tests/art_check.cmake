@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The committed pictures are what makeart draws now: one drawing, every size.
 #   cmake -DMAKEART=... -DSOURCE_DIR=... -DOUT=... -P art_check.cmake
 file(REMOVE_RECURSE "${OUT}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // A write in place cut short as a crash cuts it. A child process writes a

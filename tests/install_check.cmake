@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into PREFIX and checks what a desktop needs of it: the
 # programs, each with its manual pages in English and Russian, the launchers
 # (valid; the quiz's starting the installed quiz in PREFIX/etc/itogtest, which

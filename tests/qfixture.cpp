@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "qfixture.h"
 
 #include "platform/text/codepage.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The sample's questions as the teacher wrote them (sample/questions.txt),
 for the scripts that take a whole test and check what they see."""
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a screen reader is told about the three windows, read through Qt's
 // accessibility interface: every control's role, name and description, the
 // question and its variants, what the picture boxes show as text, the option

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad question files, each taken through a whole test in the real windows:
 // the program ends only where it must, never crashes, and never writes q.txt.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "card/card.h"
 #include "logic/letters.h"
 #include "qfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Class entries for every account, made by real accounts of this machine: two
 // teachers of the itogtest group and a student, made here and removed after.
 // The student looks the entries up as a desktop does (GLib's menu lookup, run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The teacher's editor as a teacher meets it: keys typed into its fields, the
 // texts and marks it shows read back, its preview against the test window's
 // own pixels, and the files it leaves behind.

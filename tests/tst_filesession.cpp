@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's file session without a window: what a save leaves of the file
 // being edited, its recovery copy and the file on disk when the write fails
 // in each way the safe write can fail, and the copy of the old bytes that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The answer card on a screen of double density (run with QT_SCALE_FACTOR=2):
 // it is drawn at the screen's density, not drawn at one pixel a unit and
 // scaled up, and the window shows that image pixel for pixel.

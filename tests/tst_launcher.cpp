@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // itogtest-qfile launcher: one menu entry per class, in a home folder of the
 // test's own, read back as a desktop reads it.
 

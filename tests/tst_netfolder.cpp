@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A class folder on a file server: an sshd of the test's own on the loopback
 // address, its folder mounted through FUSE with sshfs, which keeps no ACLs or
 // extended attributes and renames by the SFTP server's rules. The quiz reads

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every installed program answers --help and --version on its own, without a
 // display and without touching the folder it is started in; and says on
 // stderr only what a teacher can act on.

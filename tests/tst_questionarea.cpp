@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the question box and the option buttons cut off: the measure agrees
 // with what the controls show on screen, at the edge of fitting.
 

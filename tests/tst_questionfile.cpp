@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "logic/questionfile.h"
 #include "platform/runtime/programend.h"
 #include "qfixture.h"

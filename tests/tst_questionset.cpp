@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's document without its window: what it reads from damaged
 // files, the limits it reports while typing, and the bytes it saves.
 

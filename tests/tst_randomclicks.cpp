@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Thousands of random sequences of clicks, typing and closed windows on the
 // real windows, each checked after every event against a small model of what
 // the test must show. A failure prints the seed that replays it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows side of the safe file: what is opened is asked what it is, so a
 // folder, a device or a pipe is refused at once and never read; a write
 // either replaces the file whole or keeps it, and where Windows has already

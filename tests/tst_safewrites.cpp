@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The question tool's writes and reads on real file systems: a full disk, a
 // read-only one, folders and files the writer may not change, files owned by
 // someone else with an ACL, pipes and devices in place of a file. A small

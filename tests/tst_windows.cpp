@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole tests taken through the real windows, as a student would: typing in
 // the name box and clicking buttons, on the offscreen platform.
 

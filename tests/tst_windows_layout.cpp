@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three windows against their layout tables: every control's kind,
 // place, caption, font, stacking and tab order, and each window's frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's pictures: the beach photograph of the registration
 // window and the program's icon, a small window (iconN.png at every size a
 // desktop asks for, and icon.svg). Everything is drawn here, from nothing.

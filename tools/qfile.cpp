@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // itogtest-qfile: makes, reads back and checks the question file q.txt of the quiz,
 // and makes a menu entry that starts the quiz in one class's questions folder.
 

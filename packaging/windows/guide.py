@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The teacher's guide as one HTML page for the Windows folder, where a
 double click opens it in the browser. Usage: guide.py GUIDE.md OUT.html"""
 

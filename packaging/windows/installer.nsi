@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: MIT
 ; The Windows installer of itogtest, in Russian. Run as an administrator it
 ; installs for every account into Program Files, with the questions in
 ; %ProgramData%\itogtest\q.txt, a folder the other accounts may only read;

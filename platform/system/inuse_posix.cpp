@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inuse.h"
 
 #include <fcntl.h>

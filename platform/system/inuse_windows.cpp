@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "inuse.h"
 
 // Windows marks nothing yet: a lock there would keep the file from being

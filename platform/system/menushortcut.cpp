@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "menushortcut.h"
 
 #include "platform/text/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu items as freedesktop.org desktop entries in an applications folder.
 
 #include "menushortcut.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu items as shortcut files (.lnk) in the Start menu's Programs folder,
 // in the folder «Итоговый тест» beside the installer's own shortcuts. The
 // menu shows a shortcut by its file name, so the file is named by the item's

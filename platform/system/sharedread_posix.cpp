@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mode's bits for others and the access ACL of every folder on the path.
 
 #include "sharedread.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "formface.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Saves into a class folder that a student's account can write, run as two
 real accounts: a teacher and a student, made for the test (useradd) and
 removed after it (userdel). The student plants a file or a link; the teacher

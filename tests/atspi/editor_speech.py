@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The question editor as a screen reader's user meets it.
 
 Run inside stack.py, with Orca listening (its speech written to SPEECH_LOG).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The question editor by keys alone, as a blind teacher hears it in Orca.
 
 Run inside stack.py, with a window manager or without one. Opens a copy of

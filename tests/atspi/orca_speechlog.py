@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Orca, the screen reader, with its speech written to a file instead of a
 synthesizer.
 

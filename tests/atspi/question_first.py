@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """What a blind student hears after «Задать вопрос», with Orca listening.
 
 Run inside stack.py, with a window manager or without one. The sample's ten

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Runs a command inside a private desktop session for accessibility tests.
 
 The session is an X server of its own (Xvfb) with a window manager (openbox,

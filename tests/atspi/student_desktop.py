@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The test window on a real X screen, as a student meets it with the mouse,
 the keyboard and a screen reader.
 

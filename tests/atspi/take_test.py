@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A whole test taken through AT-SPI, as a screen reader's user takes it.
 
 Run inside stack.py. Starts the quiz in a fresh folder with the sample

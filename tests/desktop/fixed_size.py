@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The quiz's fixed windows on a real desktop stay at their size.
 
   fixed_size.py wayland QUIZ SAMPLE_DIR

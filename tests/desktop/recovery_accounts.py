@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """A recovery copy never overwrites a colleague's newer work, with real accounts.
 
   recovery_accounts.py EDITOR SAMPLE_QTXT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes opened in the editor, as a q.txt or as a text form. What it reads
 // it must save back unchanged, and its recovery copy must hold it whole.
 #include "editor/questionset.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any text through qfile's parser, and any bytes through its check and dump.
 // Whatever build accepts must dump and build back to the same bytes and pass check.
 #include "logic/questioncheck.h"

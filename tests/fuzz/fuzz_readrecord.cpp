@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Any bytes as q.txt, through the reading of every question and a whole test.
 #include "logic/teststate.h"
 #include "logic/voprosrec.h"

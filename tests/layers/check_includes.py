@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fails when a source file includes a header of a room above its own.
 
 The rooms, lowest first; a file may include its own room and the rooms below.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The installer under Wine, as an administrator runs it with /S: install,
 start the quiz from its Start-menu shortcut, change the questions as a
 teacher does, install again over it, uninstall; the questions in ProgramData

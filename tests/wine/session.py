@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Windows build under Wine on a private X server: the Qt Test suites
 (through CTest, with wine64 as the cross-compiling emulator), the question
 tool's check of the sample, a whole test of the quiz checked from screenshots,

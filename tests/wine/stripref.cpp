@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // stripref NAME COUNT OUT.png: the result strip of the test window as it
 // looks after a test of NAME with COUNT right answers, drawn by the window's
 // own strip and the card's own printing, saved as a PNG. The Wine test

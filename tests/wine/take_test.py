@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The Windows programs under Wine, checked from what they print and what the
 screen shows.
 
