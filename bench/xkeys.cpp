@@ -13,6 +13,7 @@
 // window settle, and prints "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" as the
 // other benchmarks do. PROGRAM ends when its standard input closes.
 #include "timing.h"
+#include "xvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -41,34 +42,6 @@ using Clock = std::chrono::steady_clock;
 {
     std::fprintf(stderr, "bench_xkeys: %s\n", what);
     std::exit(1);
-}
-
-// Xvfb on a display of its own, which it picks and tells.
-pid_t startXvfb(std::string *display)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        die("no pipe");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        setsid();
-        const std::string fd = std::to_string(fds[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               "-noreset", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n <= 0)
-        die("Xvfb did not start (Debian's xvfb)");
-    display->assign(1, ':');
-    display->append(buf, std::strcspn(buf, "\n"));
-    return pid;
 }
 
 struct Child
@@ -118,6 +91,8 @@ int main(int argc, char *argv[])
     const int keys = std::atoi(argv[2]);
     std::string display;
     const pid_t xvfb = startXvfb(&display);
+    if (xvfb < 0)
+        die("Xvfb did not start (Debian's xvfb)");
     Display *dpy = nullptr;
     for (int i = 0; i < 100 && !dpy; ++i) {
         dpy = XOpenDisplay(display.c_str());
