@@ -210,6 +210,17 @@ QString codePageReplacement(char32_t c)
     return {};
 }
 
+QString withReplacements(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QString with = codePageReplacement(c);
+        out += with.isEmpty() ? QString::fromUcs4(&c, 1) : with;
+    }
+    return out;
+}
+
 QString unshownNote(const QList<char32_t> &characters)
 {
     const auto visible = [](char32_t c) { return QChar::isPrint(c) && !QChar::isSpace(c); };
