@@ -713,12 +713,12 @@ void TestEditor::damagedFileOpensUnchanged_data()
                                           u"вопрос 10, вариант «Г»: пусто"_s,
                                           u"вопрос 10, буква ответа"_s};
     QTest::newRow("long") << whole + "\r\n" << QStringList{u"длина файла 4562 байта"_s};
-    QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: байт 0x42: «B» (U+0042) — латинская буква"_s};
+    QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: «B» — латинская буква"_s};
     QTest::newRow("undefined byte") << undefined << QStringList{u"вопрос 1, вариант «А»"_s};
     QByteArray lineBreak = whole;
     lineBreak[456 * 2 + 255 + 50 + 3] = '\n';
     QTest::newRow("line break in a variant")
-        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет"_s};
+        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перенос строки в позиции 4: тест покажет"_s};
 }
 
 // A damaged q.txt opens as the quiz would show it, with one note a problem,
