@@ -12,13 +12,15 @@ namespace editor {
 class SetTextCommand : public QUndoCommand
 {
 public:
-    SetTextCommand(Document *doc, int n, int field, QString before, QString after)
-        : QUndoCommand(u"изменение текста"_s), doc_(doc), n_(n), field_(field),
+    SetTextCommand(Document *doc, int n, int field, QString before, QString after,
+                   const QString &what = u"изменение текста"_s, bool joins = true)
+        : QUndoCommand(what), doc_(doc), n_(n), field_(field), joins_(joins),
           before_(std::move(before)), after_(std::move(after))
     {
     }
 
-    int id() const override { return 1; }
+    // A command of id -1 is never merged, into or with.
+    int id() const override { return joins_ ? 1 : -1; }
     bool mergeWith(const QUndoCommand *other) override
     {
         const auto *next = static_cast<const SetTextCommand *>(other);
@@ -33,6 +35,7 @@ public:
 private:
     Document *doc_;
     int n_, field_;
+    bool joins_;
     QString before_, after_;
 };
 
@@ -80,6 +83,14 @@ void Document::setText(int n, int field, const QString &text)
     if (now == text)
         return;
     undo_.push(new SetTextCommand(this, n, field, now, text));
+}
+
+void Document::replaceText(int n, int field, const QString &text, const QString &what)
+{
+    const QString &now = set_[std::size_t(n)].texts[field];
+    if (now == text)
+        return;
+    undo_.push(new SetTextCommand(this, n, field, now, text, what, false));
 }
 
 void Document::setLetter(int n, const QString &letter)

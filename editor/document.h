@@ -24,6 +24,9 @@ public:
 
     // Typing into one field: consecutive edits of the same field undo as one.
     void setText(int n, int field, const QString &text);
+    // A change of one field as a step of its own, which typing before or
+    // after never joins (a replacement made by a button).
+    void replaceText(int n, int field, const QString &text, const QString &what);
     void setLetter(int n, const QString &letter);
     // A new content as one step (the text form imported, a recovery copy).
     void replaceAll(const QuestionSet &set, const QString &what);

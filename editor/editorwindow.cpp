@@ -62,12 +62,43 @@ QString fieldAccessible(int f)
     return f == 0 ? u"Текст вопроса"_s : u"Вариант %1"_s.arg(letters::letter(f));
 }
 
-void colour(QLabel *label, bool bad)
+// The colour and weight of a note that stops a save; a warning is plain.
+const QString kStopLook = u"color: #b00000; font-weight: bold;"_s;
+
+void look(QLabel *label, bool stops)
 {
     // A style sheet set again polishes the label again, so only a change is set.
-    const QString sheet = bad ? u"color: #b00000;"_s : QString();
+    const QString sheet = stops ? kStopLook : QString();
     if (label->styleSheet() != sheet)
         label->setStyleSheet(sheet);
+}
+
+// A replacement as a button names it: a space in it would not show.
+QString typedAs(const QString &with)
+{
+    if (with == u" "_s)
+        return u"обычный пробел"_s;
+    return with.contains(u' ') ? u"«"_s + with.trimmed() + u'»' : with;
+}
+
+// What the replace button of a field says for the characters the code page
+// lacks, and its tooltip; empty when none of them has a usual replacement.
+std::pair<QString, QString> replaceWords(const QList<char32_t> &foreign)
+{
+    QStringList pairs, withs;
+    for (const char32_t c : foreign) {
+        const QString with = questions::codePageReplacement(c);
+        if (with.isEmpty())
+            continue;
+        withs << typedAs(with);
+        const QString shown = QChar::isPrint(c) && !QChar::isSpace(c) ? QString::fromUcs4(&c, 1)
+                                                                       : u"невидимый знак"_s;
+        pairs << shown + u" на "_s + typedAs(with);
+    }
+    if (withs.isEmpty())
+        return {};
+    const QString tip = u"Заменить в поле: "_s + pairs.join(u", "_s);
+    return {withs.size() == 1 ? u"Заменить на "_s + withs.first() : u"Заменить знаки"_s, tip};
 }
 
 // «q.txt — 8А»: the file and the name of its folder, which is what tells two
@@ -233,18 +264,41 @@ QWidget *EditorWindow::buildEditor()
         limits_[f]->setObjectName(u"limit%1"_s.arg(f));
         fits_[f] = new QLabel(box);
         fits_[f]->setObjectName(u"fit%1"_s.arg(f));
-        // One line that takes the room left and never widens the window;
-        // the whole note is its tooltip and the field's description.
-        fits_[f]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        stops_[f] = new QLabel(box);
+        stops_[f]->setObjectName(u"stop%1"_s.arg(f));
+        replaces_[f] = new QPushButton(box);
+        replaces_[f]->setObjectName(u"replace%1"_s.arg(f));
+        replaces_[f]->setAutoDefault(false);
+        replaces_[f]->hide();
+        // The notes take the room left and wrap, never widening the window;
+        // the whole note is also the field's description.
+        for (QLabel *note : {fits_[f], stops_[f]}) {
+            note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            note->setWordWrap(true);
+            note->setTextFormat(Qt::PlainText);
+        }
+        stops_[f]->hide();
         const int row = 1 + 2 * f;
         grid->addWidget(label, row, 0);
         grid->addWidget(edits_[f], row, 1, 1, 2);
-        // The count and the fit share a row of their own, so a long note of
-        // one field does not widen the column of every other.
-        auto *notes = new QHBoxLayout;
-        notes->addWidget(limits_[f]);
-        notes->addWidget(fits_[f], 1);
+        // The count and the notes have rows of their own, so a long note of
+        // one field does not widen the column of every other: first the
+        // count and the warnings, then what stops a save with its button.
+        auto *notes = new QVBoxLayout;
+        auto *warnings = new QHBoxLayout;
+        warnings->addWidget(limits_[f], 0, Qt::AlignTop);
+        warnings->addWidget(fits_[f], 1);
+        auto *stops = new QHBoxLayout;
+        stops->addWidget(stops_[f], 1);
+        stops->addWidget(replaces_[f], 0, Qt::AlignTop);
+        notes->addLayout(warnings);
+        notes->addLayout(stops);
         grid->addLayout(notes, row + 1, 1, 1, 2);
+        connect(replaces_[f], &QPushButton::clicked, this, [this, f] {
+            const QString &text = doc_.question(current_).texts[f];
+            doc_.replaceText(current_, f, questions::withReplacements(text), u"замена знаков"_s);
+            edits_[f]->setFocus();
+        });
         connect(edits_[f], &QLineEdit::textEdited, this, [this, f](const QString &text) {
             // A line break or tab (pasted from a word processor) cannot show on
             // the quiz's one line: the field itself holds a space instead.
@@ -494,7 +548,8 @@ void EditorWindow::refreshCount(int f)
         limits_[f]->setText(said);
         shownNotes_[std::size_t(f)] = u"\x01"_s;  // the description says the count too
     }
-    colour(limits_[f], !status.ok());
+    // Too long a text stops a save; the foreign characters are said in a note.
+    look(limits_[f], !status.fits());
 }
 
 void EditorWindow::refreshNote(int f)
@@ -509,16 +564,26 @@ void EditorWindow::refreshNote(int f)
         if (finding.field == f)
             notes << finding.message;
     const FieldStatus status = fieldStatus(q.texts[f], f);
-    if (const QString foreign = describeForeign(status); !foreign.isEmpty())
-        notes.prepend(foreign);
+    const QString foreign = describeForeign(status);
     notes += status.notes;
+    const QString warned = notes.join(u"; "_s);
+    if (!foreign.isEmpty())
+        notes.prepend(foreign);
     const QString note = notes.join(u"; "_s);
     if (note == shownNotes_[std::size_t(f)])
         return;
     shownNotes_[std::size_t(f)] = note;
-    fits_[f]->setText(note);
-    fits_[f]->setToolTip(note);
-    colour(fits_[f], !note.isEmpty());
+    // What stops a save stands apart from the warnings, in the error colour,
+    // bold and marked, with the button that mends what it can.
+    fits_[f]->setText(warned);
+    fits_[f]->setToolTip(warned);
+    stops_[f]->setText(foreign.isEmpty() ? QString() : u"✖ "_s + foreign);
+    stops_[f]->setVisible(!foreign.isEmpty());
+    look(stops_[f], true);
+    const auto [replace, tip] = replaceWords(status.foreign);
+    replaces_[f]->setText(replace);
+    replaces_[f]->setToolTip(tip);
+    replaces_[f]->setVisible(!replace.isEmpty());
     edits_[f]->setAccessibleDescription(limits_[f]->text() + (note.isEmpty() ? QString() : u"; "_s + note));
 }
 

@@ -20,6 +20,7 @@ class QListView;
 class QMenu;
 class QPlainTextEdit;
 class QProcess;
+class QPushButton;
 class QTimer;
 
 namespace editor {
@@ -161,6 +162,10 @@ private:
     std::array<QLineEdit *, kTexts> edits_{};
     std::array<QLabel *, kTexts> limits_{};
     std::array<QLabel *, kTexts> fits_{};
+    // What stops a save, apart from the warnings, and the button that puts
+    // the usual replacements in for the characters the test cannot show.
+    std::array<QLabel *, kTexts> stops_{};
+    std::array<QPushButton *, kTexts> replaces_{};
     QComboBox *answer_;
     QLabel *heading_;
     QPlainTextEdit *notesBox_;

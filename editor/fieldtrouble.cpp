@@ -41,7 +41,7 @@ QString troubleChange(const QString &name, const FieldTrouble &before, const Fie
             said << now;
     };
     went(&FieldTrouble::tooLong, u"снова помещается в поле"_s);
-    went(&FieldTrouble::foreign, u"все символы снова есть в кодовой странице 1251"_s);
+    went(&FieldTrouble::foreign, u"тест снова покажет все знаки"_s);
     went(&FieldTrouble::cut, u"на экране теста снова виден целиком"_s);
     return said.isEmpty() ? QString() : name + u": "_s + said.join(u"; "_s);
 }

@@ -8,6 +8,9 @@
 #include "forms/questionarea.h"
 
 #include <QAccessible>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +46,9 @@ void QuestionList::measure(int n, int field)
     const QuestionTexts texts = displayTexts(doc_->question(n));
     // A keystroke changes one text: only that one is measured again.
     for (int f = field < 0 ? 0 : field; f < (field < 0 ? kTexts : field + 1); ++f)
-        fields_[std::size_t(n)][std::size_t(f)] = {windows::cutOff(f, texts.text(f)), std::nullopt};
+        fields_[std::size_t(n)][std::size_t(f)] = {windows::cutOff(f, texts.text(f)),
+                                                   !fieldStatus(doc_->question(n).texts[f], f).ok(),
+                                                   std::nullopt};
     fitStale_[std::size_t(n)] = true;
 }
 
@@ -99,10 +104,13 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
         return {};
     const int n = index.row();
     const Question &q = doc_->question(n);
-    QStringList cut, empty;
-    for (int f = 0; f < kTexts; ++f)
+    QStringList cut, empty, stops;
+    for (int f = 0; f < kTexts; ++f) {
         if (fields_[std::size_t(n)][std::size_t(f)].cut)
             cut << fieldWord(f);
+        if (fields_[std::size_t(n)][std::size_t(f)].stops)
+            stops << fieldWord(f);
+    }
     const auto blank = emptyFields(q);
     for (int f = 0; f < kTexts; ++f)
         if (blank[std::size_t(f)])
@@ -112,6 +120,8 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole: {
         QString title = whole.size() > kShownChars ? whole.left(kShownChars - 1) + u'…' : whole;
         QString text = u"%1. %2"_s.arg(n + 1).arg(title.isEmpty() ? u"(пусто)"_s : title);
+        if (!stops.isEmpty())
+            text += u"\n    ✖ сохранить нельзя: "_s + stops.join(u", "_s);
         if (!cut.isEmpty())
             text += u"\n    ⚠ не помещается: "_s + cut.join(u", "_s);
         if (!empty.isEmpty())
@@ -121,6 +131,8 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole: {
         // The whole question, never cut, and the marks in words.
         QString text = u"Вопрос %1: %2"_s.arg(n + 1).arg(whole.isEmpty() ? u"пусто"_s : whole);
+        if (!stops.isEmpty())
+            text += u"; сохранить нельзя: "_s + stops.join(u", "_s);
         if (!cut.isEmpty())
             text += u"; не помещается: "_s + cut.join(u", "_s);
         if (!empty.isEmpty())
@@ -129,11 +141,22 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
     }
     case Qt::ToolTipRole: {
         QStringList tips;
+        if (!stops.isEmpty())
+            tips << u"Сохранить нельзя, пока не исправлено: "_s + stops.join(u", "_s);
         if (!cut.isEmpty())
             tips << u"На экране теста видно не всё: "_s + cut.join(u", "_s);
         if (!empty.isEmpty())
             tips << u"Тест покажет пустым: "_s + empty.join(u", "_s);
         return tips.isEmpty() ? QVariant() : QVariant(tips.join(u'\n'));
+    }
+    case Qt::ForegroundRole:
+        return stops.isEmpty() ? QVariant() : QVariant(QBrush(QColor(0xb0, 0x00, 0x00)));
+    case Qt::FontRole: {
+        if (stops.isEmpty())
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
     }
     default:
         return {};

@@ -13,7 +13,8 @@ namespace editor {
 
 // The ten questions of a document as the list beside the fields shows them:
 // the start of each question, with marks for the texts the test window cuts
-// off and the texts left empty. Its owner tells it what changed, and it
+// off and the texts left empty, and, apart from these warnings, in the error
+// colour and bold, the texts that stop a save. Its owner tells it what changed, and it
 // measures only that text again, and only whether it fits: how much of a
 // cut text shows is worked out when it is asked for. A screen reader gets
 // each item whole.
@@ -46,6 +47,7 @@ private:
     struct FieldFit
     {
         bool cut = false;
+        bool stops = false;  // too long for its field, or a character the test cannot show
         std::optional<questions::Finding> finding;
     };
 

@@ -20,11 +20,6 @@ QString bytes(qint64 n)
     return u"%1 %2"_s.arg(n).arg(wording::plural(n, u"байт"_s, u"байта"_s, u"байт"_s));
 }
 
-QString hex(unsigned char b)
-{
-    return u"%1"_s.arg(uint(b), 2, 16, QChar(u'0')).toUpper();
-}
-
 }  // namespace
 
 QList<Finding> check(QByteArrayView data)
@@ -76,9 +71,8 @@ QList<Finding> check(QByteArrayView data)
                 }
                 const QString hint = letterHint(text);
                 if (!hint.isEmpty()) {
-                    found.append({n, f, u"байт 0x%1: %2. Такой ответ никогда не будет засчитан, "
-                                        u"и крестика у вопроса не будет"_s
-                                            .arg(hex(static_cast<unsigned char>(raw[0])), hint)});
+                    found.append({n, f, hint + u". Такой ответ никогда не будет засчитан, "
+                                               u"и крестика у вопроса не будет"_s});
                 }
                 continue;
             }
@@ -97,8 +91,8 @@ QList<Finding> check(QByteArrayView data)
                     positions << QString::number(i + 1);
             }
             if (!positions.isEmpty()) {
-                found.append({n, f, u"байт 0x98 (%1 %2 поля): в кодовой странице 1251 он не "
-                                    u"определён, и тест покажет на его месте непонятный знак"_s
+                found.append({n, f, u"байт 0x98 (%1 %2 поля) не означает никакого знака, и тест "
+                                    u"покажет на его месте непонятный значок"_s
                                         .arg(positions.size() == 1 ? u"позиция"_s : u"позиции"_s,
                                              positions.join(u", "_s))});
             }
@@ -127,19 +121,6 @@ QString describe(const Finding &finding)
 
 namespace {
 
-QString controlName(char16_t u)
-{
-    switch (u) {
-    case u'\t':
-        return u"знак табуляции"_s;
-    case u'\n':
-        return u"перевод строки"_s;
-    case u'\r':
-        return u"возврат каретки"_s;
-    default:
-        return u"управляющий символ"_s;
-    }
-}
 
 }  // namespace
 
@@ -150,8 +131,7 @@ QString controlNote(QStringView text)
     for (const char32_t c : text.toUcs4()) {
         ++column;
         if (c < 0x20 || c == 0x7F)
-            found << controlName(char16_t(c)) + u" ("_s + wording::codePoint(c) + u") в позиции "_s
-                         + QString::number(column);
+            found << wording::invisibleName(c) + u" в позиции "_s + QString::number(column);
     }
     if (found.isEmpty())
         return {};
@@ -209,6 +189,17 @@ QString codePageReplacement(char32_t c)
             return QString::fromUtf16(r.with);
     }
     return {};
+}
+
+QString withReplacements(QStringView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const QString with = codePageReplacement(c);
+        out += with.isEmpty() ? QString::fromUcs4(&c, 1) : with;
+    }
+    return out;
 }
 
 QString unshownNote(const QList<char32_t> &characters)

@@ -44,6 +44,9 @@ QList<Finding> controlWarnings(QByteArrayView bytes);
 // What to type instead of a character that code page 1251 lacks, fitting that
 // character: "^2" for "²", "-" for "−", "<=" for "≤"; empty when none is usual.
 QString codePageReplacement(char32_t c);
+// text with each character that has a usual replacement replaced by it; the
+// characters without one stay as they are.
+QString withReplacements(QStringView text);
 // What a teacher reads about the characters a text holds that the test cannot
 // show (code page 1251 lacks them), in her words: "Знак ² тест показать не
 // может — напишите ^2"; each one's own replacement where it has one, for the

@@ -423,10 +423,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
             continue;
         }
         if (isControl(c.unicode())) {
-            controls << (c == u'\t' ? u"знак табуляции в позиции %1"_s.arg(column)
-                                    : u"управляющий символ %1 в позиции %2"_s
-                                          .arg(wording::codePoint(c.unicode()))
-                                          .arg(column));
+            controls << wording::invisibleName(c.unicode()) + u" в позиции %1"_s.arg(column);
             continue;
         }
         const QChar plain = unmark(c);
@@ -576,7 +573,7 @@ QString letterHint(QStringView text)
     if (u == u' ')
         return u"пробел; "_s + kAnyLetter;
     if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-        return u"управляющий символ %1; "_s.arg(wording::codePoint(u)) + kAnyLetter;
+        return wording::invisibleName(u) + u"; "_s + kAnyLetter;
     // A Latin letter: A to D by their place in the alphabet, or a look-alike.
     if (u < 0x80 && QChar::isLetter(u)) {
         const QString latin = QChar::isLower(u) ? u"латинская строчная буква"_s

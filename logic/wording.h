@@ -21,14 +21,28 @@ inline QString plural(qint64 n, const QString &one, const QString &few, const QS
     return many;
 }
 
-using platform::codePoint;
+// A character a teacher cannot see, named as she knows it: a line break, a
+// tab, or else an invisible control character.
+inline QString invisibleName(char32_t u)
+{
+    switch (u) {
+    case U'\t':
+        return QStringLiteral("знак табуляции");
+    case U'\n':
+    case U'\r':
+        return QStringLiteral("перенос строки");
+    default:
+        return u < 0x20 || (u >= 0x7F && u < 0xA0) ? QStringLiteral("невидимый управляющий знак")
+                                                    : QStringLiteral("невидимый знак");
+    }
+}
 
-// «x» (U+0078) for a visible character, U+200B alone for an invisible one.
+// «x» for a visible character, its name for an invisible one.
 inline QString character(char32_t u)
 {
     if (QChar::isPrint(u) && !QChar::isSpace(u))
-        return QStringLiteral("«%1» (%2)").arg(QString::fromUcs4(&u, 1), codePoint(u));
-    return codePoint(u);
+        return QStringLiteral("«%1»").arg(QString::fromUcs4(&u, 1));
+    return invisibleName(u);
 }
 
 }  // namespace questions::wording

@@ -26,6 +26,7 @@
 #include <QDirIterator>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QLabel>
@@ -197,6 +198,12 @@ struct Editor
     QLineEdit *field(int f) { return control<QLineEdit>(&window, u"field%1"_s.arg(f)); }
     QString limit(int f) { return control<QLabel>(&window, u"limit%1"_s.arg(f))->text(); }
     QString fit(int f) { return control<QLabel>(&window, u"fit%1"_s.arg(f))->text(); }
+    // The note of what stops a save, shown apart from the warnings; empty when hidden.
+    QString stop(int f)
+    {
+        const auto *label = control<QLabel>(&window, u"stop%1"_s.arg(f));
+        return label->isVisible() ? label->text() : QString();
+    }
     QComboBox *answer() { return control<QComboBox>(&window, u"answer"_s); }
     QString listItem(int n, int role = Qt::DisplayRole)
     {
@@ -236,6 +243,17 @@ QImage controlPixels(QWidget *window, QWidget *control)
     return all.copy(QRect((r.topLeft() * dpr), r.size() * dpr));
 }
 
+// Whether an image holds the error colour's pixels: red well above the rest.
+bool hasErrorColour(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 110 && c.red() > 2 * c.green() + 20 && c.red() > 2 * c.blue() + 20)
+                return true;
+        }
+    return false;
+}
 
 // The permission bits of a file or folder.
 int modeOf(const QString &path)
@@ -350,6 +368,9 @@ private slots:
     void previewIsTheTestWindow();
     void limitsAsYouType_data();
     void limitsAsYouType();
+    void replaceCharactersByButton_data();
+    void replaceCharactersByButton();
+    void stopsLookApartFromWarnings();
     void undoAndRedoByKeys();
     void tenQuestionsFromEmpty();
     void damagedFileOpensUnchanged_data();
@@ -468,16 +489,19 @@ void TestEditor::limitsAsYouType_data()
     QTest::addColumn<int>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("limit");
-    QTest::addColumn<QString>("note");  // how the note beside the field begins; empty for none
+    QTest::addColumn<QString>("note");  // how the warning beside the field begins; empty for none
+    QTest::addColumn<QString>("stop");  // how the note of what stops a save begins; empty for none
 
-    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 знаков из 255"_s << QString();
-    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 знака из 50"_s << QString();
+    QTest::newRow("question") << 0 << u"Сколько будет 2+2?"_s << u"осталось 237 знаков из 255"_s << QString()
+                              << QString();
+    QTest::newRow("variant with ё and «»") << 1 << u"«Ёлка»"_s << u"осталось 44 знака из 50"_s << QString()
+                                           << QString();
     QTest::newRow("variant, one over") << 2 << QString(51, u'ж') << u"на 1 знак длиннее поля (51 из 50)"_s
-                                       << u"не помещается на экране: видно"_s;
-    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 знаков из 50"_s
-                              << u"Знак ² тест показать не может — напишите ^2"_s;
-    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 знаков из 50"_s
-                                  << u"Знак − тест показать не может — напишите -"_s;
+                                       << u"не помещается на экране: видно"_s << QString();
+    QTest::newRow("a square") << 3 << u"x²"_s << u"осталось 48 знаков из 50"_s << QString()
+                              << u"✖ Знак ² тест показать не может — напишите ^2"_s;
+    QTest::newRow("a minus sign") << 4 << u"5 − 3"_s << u"осталось 45 знаков из 50"_s << QString()
+                                  << u"✖ Знак − тест показать не может — напишите -"_s;
 }
 
 // Every key updates the count in code page bytes; a character the code page
@@ -489,14 +513,109 @@ void TestEditor::limitsAsYouType()
     QFETCH(QString, typed);
     QFETCH(QString, limit);
     QFETCH(QString, note);
+    QFETCH(QString, stop);
 
     Editor ed;
     ed.typeInto(field, typed);
     QCOMPARE(ed.field(field)->text(), typed);
     QCOMPARE(ed.limit(field), limit);
     QVERIFY2(note.isEmpty() ? ed.fit(field).isEmpty() : ed.fit(field).startsWith(note), qPrintable(ed.fit(field)));
+    QVERIFY2(stop.isEmpty() ? ed.stop(field).isEmpty() : ed.stop(field).startsWith(stop), qPrintable(ed.stop(field)));
     QCOMPARE(ed.fit(field == 1 ? 2 : 1), u"пусто: тест покажет пустой вариант"_s);
     QVERIFY(shownTitle(&ed.window).startsWith(u"Новый тест*"_s));
+}
+
+void TestEditor::replaceCharactersByButton_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("button");  // empty when no button shows
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("stillStops");
+
+    QTest::newRow("a square") << u"x²"_s << u"Заменить на ^2"_s << u"x^2"_s << false;
+    QTest::newRow("the same twice") << u"a² + b² = c²"_s << u"Заменить на ^2"_s << u"a^2 + b^2 = c^2"_s << false;
+    QTest::newRow("two kinds") << u"a ≤ b − 1"_s << u"Заменить знаки"_s << u"a <= b - 1"_s << false;
+    QTest::newRow("a word with a space") << u"√2"_s << u"Заменить на «корень из»"_s << u"корень из 2"_s << false;
+    QTest::newRow("a thin space") << u"1\u2009000"_s << u"Заменить на обычный пробел"_s << u"1 000"_s << false;
+    QTest::newRow("one without a replacement") << u"x² ✓"_s << u"Заменить на ^2"_s << u"x^2 ✓"_s << true;
+    QTest::newRow("none has a replacement") << u"✓"_s << QString() << u"✓"_s << true;
+}
+
+// One click puts the usual replacements in, as one step of the history: one
+// undo gives back the text as typed, and typing on is a step of its own.
+void TestEditor::replaceCharactersByButton()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, button);
+    QFETCH(QString, after);
+    QFETCH(bool, stillStops);
+
+    Editor ed;
+    ed.typeInto(1, typed);
+    auto *replace = control<QPushButton>(&ed.window, u"replace1"_s);
+    QVERIFY(!ed.stop(1).isEmpty());
+    QCOMPARE(replace->isVisible(), !button.isEmpty());
+    if (button.isEmpty())
+        return;
+    QCOMPARE(replace->text(), button);
+    QTest::mouseClick(replace, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(ed.field(1)->text(), after);
+    QCOMPARE(ed.stop(1).isEmpty(), !stillStops);
+    QCOMPARE(replace->isVisible(), false);
+    QCOMPARE(QApplication::focusWidget(), ed.field(1));
+
+    ed.typeInto(1, u"!"_s);
+    ed.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), after);
+    ed.key(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), typed);
+    QVERIFY(replace->isVisible());
+    ed.key(Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(ed.field(1)->text(), after);
+}
+
+// What stops a save is drawn in the error colour and bold, beside the field
+// and in the list; a warning is drawn plain. What a screen reader gets of the
+// field stays one description.
+void TestEditor::stopsLookApartFromWarnings()
+{
+    Editor ed;
+    ed.typeInto(1, u"x²"_s);
+    ed.typeInto(2, QString(51, u'ж'));
+    auto *stop = control<QLabel>(&ed.window, u"stop1"_s);
+    auto *warning = control<QLabel>(&ed.window, u"fit2"_s);
+    QVERIFY(!warning->text().isEmpty());
+    QVERIFY(hasErrorColour(controlPixels(&ed.window, stop)));
+    QVERIFY(QFontInfo(stop->font()).bold());
+    QVERIFY(!hasErrorColour(controlPixels(&ed.window, warning)));
+    QVERIFY(!QFontInfo(warning->font()).bold());
+    QVERIFY(ed.field(1)->accessibleDescription().contains(u"Знак ² тест показать не может — напишите ^2"_s));
+    // The count of a text too long for its field stops a save too.
+    QVERIFY(hasErrorColour(controlPixels(&ed.window, control<QLabel>(&ed.window, u"limit2"_s))));
+    QVERIFY(!hasErrorColour(controlPixels(&ed.window, control<QLabel>(&ed.window, u"limit1"_s))));
+
+    // In the list: question 2 stops a save, question 3 is only cut off the
+    // screen; question 1, being shown, is drawn selected.
+    ed.window.select(1);
+    ed.typeInto(0, u"Сколько будет 2 × 2?"_s);
+    ed.window.select(2);
+    ed.typeInto(0, kLong + kLong);
+    QVERIFY(QString(kLong + kLong).size() <= 255);  // fits its field, only not the screen
+    ed.window.select(0);
+    QCoreApplication::processEvents();
+    QVERIFY(ed.listItem(1).contains(u"✖ сохранить нельзя: текст"_s));
+    QVERIFY(!ed.listItem(2).contains(u"сохранить нельзя"_s));
+    QVERIFY(ed.listItem(2).contains(u"⚠ не помещается: текст"_s));
+    auto *list = control<QListView>(&ed.window, u"questions"_s);
+    const auto itemPixels = [&](int n) {
+        const QRect r = list->visualRect(list->model()->index(n, 0));
+        const QImage all = list->viewport()->grab().toImage();
+        const qreal dpr = all.devicePixelRatio();
+        return all.copy(QRect(r.topLeft() * dpr, r.size() * dpr));
+    };
+    QVERIFY(hasErrorColour(itemPixels(1)));
+    QVERIFY(!hasErrorColour(itemPixels(2)));
 }
 
 void TestEditor::undoAndRedoByKeys()
@@ -597,12 +716,12 @@ void TestEditor::damagedFileOpensUnchanged_data()
                                           u"вопрос 10, вариант «Г»: пусто"_s,
                                           u"вопрос 10, буква ответа"_s};
     QTest::newRow("long") << whole + "\r\n" << QStringList{u"длина файла 4562 байта"_s};
-    QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: байт 0x42: «B» (U+0042) — латинская буква"_s};
+    QTest::newRow("Latin letter") << latin << QStringList{u"вопрос 2, буква ответа: «B» — латинская буква"_s};
     QTest::newRow("undefined byte") << undefined << QStringList{u"вопрос 1, вариант «А»"_s};
     QByteArray lineBreak = whole;
     lineBreak[456 * 2 + 255 + 50 + 3] = '\n';
     QTest::newRow("line break in a variant")
-        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет"_s};
+        << lineBreak << QStringList{u"вопрос 3, вариант «Б»: перенос строки в позиции 4: тест покажет"_s};
 }
 
 // A damaged q.txt opens as the quiz would show it, with one note a problem,

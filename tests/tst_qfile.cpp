@@ -255,9 +255,8 @@ private Q_SLOTS:
         QVERIFY(lines.contains(u"Б) ␉таб"_s));
         QVERIFY(lines.contains(u"Ответ: В"_s));
         QVERIFY(lines.contains(u"А) О�вет 2.1"_s));
-        QVERIFY(lines.contains(u"# внимание: вопрос 2, вариант «А»: байт 0x98 (позиция 2 поля): в "
-                               u"кодовой странице 1251 он не определён, и тест покажет на его месте "
-                               u"непонятный знак"_s));
+        QVERIFY(lines.contains(u"# внимание: вопрос 2, вариант «А»: байт 0x98 (позиция 2 поля) не "
+                               u"означает никакого знака, и тест покажет на его месте непонятный значок"_s));
         for (const QString &line : lines)
             QVERIFY2(!line.endsWith(u' '), qPrintable(line));
     }
@@ -340,6 +339,8 @@ private Q_SLOTS:
                                               u"(позиции 9, 13)"_s;
         QTest::newRow("raw tab inside") << with(lineOf(5, 3), u"В) a\tb"_s)
                                         << lineOf(5, 3) << u"знак табуляции в позиции 5"_s;
+        QTest::newRow("raw control character inside") << with(lineOf(5, 3), u"В) a\u0007b"_s)
+                                                      << lineOf(5, 3) << u"невидимый управляющий знак в позиции 5"_s;
         QTest::newRow("empty variant") << with(lineOf(5, 4), u"Г)   "_s)
                                        << lineOf(5, 4) << u"вариант «Г»: пусто"_s;
         QTest::newRow("question of marked spaces") << with(lineOf(6, 0), u"Вопрос: ␣␣"_s)
@@ -353,7 +354,7 @@ private Q_SLOTS:
         QTest::newRow("repeated answer") << inserted(lineOf(8, 0) - 1, u"Ответ: Г"_s)
                                          << lineOf(8, 0) - 1 << u"второй «Ответ:» у одного вопроса: он уже есть в строке %1"_s.arg(lineOf(7, 5));
         QTest::newRow("Latin A") << with(lineOf(1, 5), u"Ответ: A"_s)
-                                 << lineOf(1, 5) << u"буква ответа: «A» (U+0041) — латинская буква; нужна русская заглавная «А»"_s;
+                                 << lineOf(1, 5) << u"буква ответа: «A» — латинская буква; нужна русская заглавная «А»"_s;
         QTest::newRow("Latin B") << with(lineOf(2, 5), u"Ответ: B"_s)
                                  << lineOf(2, 5) << u"латинская буква; если это второй вариант, нужна русская «Б», если третий — русская «В»"_s;
         QTest::newRow("Latin H") << with(lineOf(3, 5), u"Ответ: H"_s)
@@ -361,11 +362,11 @@ private Q_SLOTS:
         QTest::newRow("small Latin a") << with(lineOf(3, 5), u"Ответ: a"_s)
                                        << lineOf(3, 5) << u"латинская строчная буква; нужна русская заглавная «А»"_s;
         QTest::newRow("small letter") << with(lineOf(4, 5), u"Ответ: г"_s)
-                                      << lineOf(4, 5) << u"«г» (U+0433) — строчная буква; нужна заглавная «Г»"_s;
+                                      << lineOf(4, 5) << u"«г» — строчная буква; нужна заглавная «Г»"_s;
         QTest::newRow("digit") << with(lineOf(5, 5), u"Ответ: 2"_s)
                                << lineOf(5, 5) << u"цифра; второй вариант обозначается буквой «Б»"_s;
         QTest::newRow("fifth letter") << with(lineOf(6, 5), u"Ответ: Д"_s)
-                                      << lineOf(6, 5) << u"«Д» (U+0414) — не буква варианта"_s;
+                                      << lineOf(6, 5) << u"«Д» — не буква варианта"_s;
         QTest::newRow("no letter") << with(lineOf(7, 5), u"Ответ:"_s)
                                    << lineOf(7, 5) << u"буква ответа: не указана"_s;
         QTest::newRow("letter and text") << with(lineOf(8, 5), u"Ответ: В) Днепр"_s)
@@ -375,7 +376,7 @@ private Q_SLOTS:
         QTest::newRow("text on two lines") << inserted(lineOf(9, 1), u"продолжение вопроса"_s)
                                            << lineOf(9, 1) << u"непонятная строка"_s;
         QTest::newRow("Latin label") << with(lineOf(9, 1), u"A) Ответ 9.1"_s)
-                                     << lineOf(9, 1) << u"метка варианта «A)»: «A» (U+0041) — латинская буква"_s;
+                                     << lineOf(9, 1) << u"метка варианта «A)»: «A» — латинская буква"_s;
         QTest::newRow("small label") << with(lineOf(9, 5), u"ответ: Б"_s)
                                      << lineOf(9, 5) << u"«ответ:» — похоже на метку «Ответ:»"_s;
         QByteArray latin1 = with(lineOf(10, 2), u"Б) Ответ 10.2"_s);
@@ -495,9 +496,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
         QTest::newRow("fifth letter") << lineOf(3, 4) << u"Д) Ответ 3.4"_s
-                                      << u"метка варианта «Д)»: «Д» (U+0414) — не буква варианта"_s;
-        QTest::newRow("Latin B") << lineOf(3, 2) << u"B) Ответ 3.2"_s << u"метка варианта «B)»: «B» (U+0042) — латинская буква"_s;
-        QTest::newRow("small letter") << lineOf(3, 3) << u"в) Ответ 3.3"_s << u"метка варианта «в)»: «в» (U+0432) — строчная буква; нужна заглавная «В»"_s;
+                                      << u"метка варианта «Д)»: «Д» — не буква варианта"_s;
+        QTest::newRow("Latin B") << lineOf(3, 2) << u"B) Ответ 3.2"_s << u"метка варианта «B)»: «B» — латинская буква"_s;
+        QTest::newRow("small letter") << lineOf(3, 3) << u"в) Ответ 3.3"_s << u"метка варианта «в)»: «в» — строчная буква; нужна заглавная «В»"_s;
         QTest::newRow("dot for bracket") << lineOf(3, 1) << u"А. Ответ 3.1"_s
                                          << u"метка варианта «А.»: после буквы варианта ставится скобка: «А) …»"_s;
         QTest::newRow("answer without colon") << lineOf(3, 5) << u"Ответ Б"_s
@@ -712,11 +713,18 @@ private Q_SLOTS:
             u"длина файла 5016 байт, а нужно 4560: за десятым вопросом ещё 456 байт, тест их не читает"_s};
         QTest::newRow("one byte too many") << good + ' ' << QStringList{u"ещё 1 байт, тест их не читает"_s};
         QTest::newRow("bad letters") << fixture::file(fixture::numbered(u"AаБ ГDАБВ№"_s)) << QStringList{
-            u"вопрос 1, буква ответа: байт 0x41: «A» (U+0041) — латинская буква; нужна русская заглавная «А». Такой ответ никогда не будет засчитан, и крестика у вопроса не будет"_s,
-            u"вопрос 2, буква ответа: байт 0xE0: «а» (U+0430) — строчная буква; нужна заглавная «А»"_s,
-            u"вопрос 4, буква ответа: байт 0x20: пробел"_s,
-            u"вопрос 6, буква ответа: байт 0x44: «D» (U+0044) — латинская буква; четвёртый вариант по-русски — «Г»"_s,
-            u"вопрос 10, буква ответа: байт 0xB9: «№» (U+2116) — не буква варианта"_s};
+            u"вопрос 1, буква ответа: «A» — латинская буква; нужна русская заглавная «А». Такой ответ никогда не будет засчитан, и крестика у вопроса не будет"_s,
+            u"вопрос 2, буква ответа: «а» — строчная буква; нужна заглавная «А»"_s,
+            u"вопрос 4, буква ответа: пробел"_s,
+            u"вопрос 6, буква ответа: «D» — латинская буква; четвёртый вариант по-русски — «Г»"_s,
+            u"вопрос 10, буква ответа: «№» — не буква варианта"_s};
+        // A letter the teacher cannot see is named, not given as a code.
+        QByteArray invisible = fixture::file(fixture::numbered(u"\u0001\tБВГАБВГА"_s));
+        invisible[2 * 456 + 455] = '\x98';
+        QTest::newRow("invisible letters") << invisible << QStringList{
+            u"вопрос 1, буква ответа: невидимый управляющий знак; "_s,
+            u"вопрос 2, буква ответа: знак табуляции; "_s,
+            u"вопрос 3, буква ответа: невидимый управляющий знак; "_s};
         QList<fixture::Question> empty = fixture::numbered(u"АБВГАБВГАБ"_s);
         empty[2].tekst = QString();
         empty[4].variants[3] = u"   "_s;
@@ -727,7 +735,7 @@ private Q_SLOTS:
         undefined[5 * 456 + 305 + 6] = '\x98';
         undefined[9 * 456 + 254] = '\x98';
         QTest::newRow("undefined bytes") << undefined << QStringList{
-            u"вопрос 6, вариант «Б»: байт 0x98 (позиции 3, 7 поля): в кодовой странице 1251 он не определён"_s,
+            u"вопрос 6, вариант «Б»: байт 0x98 (позиции 3, 7 поля) не означает никакого знака"_s,
             u"вопрос 10, текст вопроса: байт 0x98 (позиция 255 поля)"_s};
     }
 
@@ -916,17 +924,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QStringList>("warnings");  // each the end of a line of the output, in order
-        const QString breakIn3 = u"вопрос 3, вариант «Б»: перевод строки (U+000A) в позиции 4: тест покажет такой "
+        const QString breakIn3 = u"вопрос 3, вариант «Б»: перенос строки в позиции 4: тест покажет такой "
                                  u"текст не одной строкой, а со сдвигом или обрезанным; замените его пробелом"_s;
-        const QString tabIn7 = u"вопрос 7, текст вопроса: знак табуляции (U+0009) в позиции 7"_s;
+        const QString tabIn7 = u"вопрос 7, текст вопроса: знак табуляции в позиции 7"_s;
         QTest::newRow("check") << QStringList{u"check"_s, u"q.txt"_s}
                                << QStringList{u"  внимание: "_s + breakIn3, u"  внимание: "_s + tabIn7};
         QTest::newRow("launcher") << QStringList{u"launcher"_s, u"класс"_s, u"9А"_s}
                                   << QStringList{u"  внимание: "_s + breakIn3, u"  внимание: "_s + tabIn7};
         QTest::newRow("build of its dump")
             << QStringList{u"build"_s, u"dumped.txt"_s, u"-o"_s, u"again.txt"_s}
-            << QStringList{u"dumped.txt, строка {␊}: внимание: вариант «Б»: перевод строки (U+000A) в позиции 4"_s,
-                           u"dumped.txt, строка {␉}: внимание: текст вопроса: знак табуляции (U+0009) в позиции 7"_s};
+            << QStringList{u"dumped.txt, строка {␊}: внимание: вариант «Б»: перенос строки в позиции 4"_s,
+                           u"dumped.txt, строка {␉}: внимание: текст вопроса: знак табуляции в позиции 7"_s};
         QTest::newRow("build, a space at the end")
             << QStringList{u"build"_s, u"space.txt"_s, u"-o"_s, u"again.txt"_s}
             << QStringList{u"space.txt, строка %1: внимание: вариант «А»: пробел в конце текста не сохранится: поле "

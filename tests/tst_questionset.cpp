@@ -94,6 +94,9 @@ void TestQuestionSet::troubleSaidAsItChanges_data()
     QTest::newRow("a character the code page lacks")
         << 0 << u"Сколько будет 2 в квадрате?"_s << false << u"Сколько будет 2²?"_s << false
         << u"Текст вопроса: Знак ² тест показать не может…"_s;
+    QTest::newRow("the character replaced")
+        << 0 << u"Сколько будет 2²?"_s << false << u"Сколько будет 2^2?"_s << false
+        << u"Текст вопроса: тест снова покажет все знаки"_s;
     QTest::newRow("past the field of a text a save refuses already")
         << 4 << QString(49, u'x') + u'²' << false << QString(49, u'x') + u"²x"_s << false
         << u"Вариант Г: на 1 знак длиннее поля (51 из 50)"_s;
