@@ -350,6 +350,11 @@ void EditorWindow::buildMenus()
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (int f = 0; f < kTexts; ++f)
+            if (watched == edits_[f])
+                describeField(f);
+    }
     // Undo and redo belong to the whole set, not to one box's own history.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -518,6 +523,16 @@ void EditorWindow::refreshNote(int f)
     fits_[f]->setText(note);
     fits_[f]->setToolTip(note);
     colour(fits_[f], !note.isEmpty());
+    // The field's description is read when the teacher comes to it; a change
+    // of it while she types in it some screen readers say again on every key,
+    // over the note announced once when it arises.
+    if (!edits_[f]->hasFocus())
+        describeField(f);
+}
+
+void EditorWindow::describeField(int f)
+{
+    const QString note = fits_[f]->text();
     edits_[f]->setAccessibleDescription(limits_[f]->text() + (note.isEmpty() ? QString() : u"; "_s + note));
 }
 
