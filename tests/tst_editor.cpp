@@ -135,6 +135,11 @@ Dialogs::Answer choose(const QString &path)
     return [path](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         QVERIFY2(dialog, "a file dialog was expected");
+        // selectFile leaves the name field as it is while that field has the
+        // keyboard, which a shown dialog may already have given it; the
+        // dialog would then be accepted with no name and stay open.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     };
