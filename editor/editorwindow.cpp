@@ -405,6 +405,11 @@ void EditorWindow::buildMenus()
 
 bool EditorWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (int f = 0; f < kTexts; ++f)
+            if (watched == edits_[f])
+                describeField(f);
+    }
     // Undo and redo belong to the whole set, not to one box's own history.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -584,6 +589,22 @@ void EditorWindow::refreshNote(int f)
     replaces_[f]->setText(replace);
     replaces_[f]->setToolTip(tip);
     replaces_[f]->setVisible(!replace.isEmpty());
+    // The field's description is read when the teacher comes to it; a change
+    // of it while she types in it some screen readers say again on every key,
+    // over the note announced once when it arises.
+    if (!edits_[f]->hasFocus())
+        describeField(f);
+}
+
+void EditorWindow::describeField(int f)
+{
+    // The notes as the labels show them: what stops a save, then the warnings.
+    QStringList notes;
+    if (!stops_[f]->text().isEmpty())
+        notes << stops_[f]->text().mid(2);  // without its mark
+    if (!fits_[f]->text().isEmpty())
+        notes << fits_[f]->text();
+    const QString note = notes.join(u"; "_s);
     edits_[f]->setAccessibleDescription(limits_[f]->text() + (note.isEmpty() ? QString() : u"; "_s + note));
 }
 

@@ -130,6 +130,7 @@ private:
     void refreshText(int f);
     void refreshCount(int f);
     void refreshNote(int f);
+    void describeField(int f);
     void refreshAnswer();
     void refreshTitle();
     void refreshNotes();

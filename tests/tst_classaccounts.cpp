@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
 
 #include <unistd.h>
 
@@ -68,6 +69,7 @@ class TstClassAccounts : public QObject
     QString colleague_ = u"itogc"_s + suffix_;
     QString student_ = u"itogs"_s + suffix_;
     QString folder_;  // the teacher's class folder
+    QString qfile_;   // the tool, where every account may run it
 
     QString home(const QString &user) const { return root_.path() + u"/home/"_s + user; }
 
@@ -81,7 +83,7 @@ class TstClassAccounts : public QObject
 
     Run launcher(const QString &user, const QStringList &args) const
     {
-        return as(user, QStringLiteral(QFILE_BINARY), QStringList{u"launcher"_s} + args);
+        return as(user, qfile_, QStringList{u"launcher"_s} + args);
     }
 
     // The entries of the class folder the student's menu shows.
@@ -129,6 +131,17 @@ private Q_SLOTS:
         source_ = qEnvironmentVariable("ITOG_SOURCE_DIR");
         QVERIFY(!source_.isEmpty());
         QVERIFY(QFile::setPermissions(root_.path(), QFileDevice::Permissions(0x7755)));
+        // The programs and the sample where the accounts may reach them: a
+        // build in root's own home (0700) they could not.
+        const QString bin = root_.path() + u"/bin"_s;
+        QVERIFY(QDir().mkpath(bin));
+        qfile_ = bin + u"/itogtest-qfile"_s;
+        for (const auto &[from, to] : {std::pair{QStringLiteral(QFILE_BINARY), qfile_},
+                                       std::pair{QStringLiteral(QUIZ_BINARY), bin + u"/itogtest"_s},
+                                       std::pair{source_ + u"/sample/q.txt"_s, root_.path() + u"/sample-q.txt"_s}}) {
+            QVERIFY2(QFile::copy(from, to), qPrintable(from));
+            QVERIFY(QFile::setPermissions(to, QFileDevice::Permissions(to.endsWith(u".txt"_s) ? 0x6444 : 0x7555)));
+        }
         // The group and its folder as the package makes them, unless the
         // package is installed.
         if (!succeeds(u"getent"_s, {u"group"_s, u"itogtest"_s}) && !QFileInfo::exists(kGroupFolder)) {
@@ -147,7 +160,7 @@ private Q_SLOTS:
         folder_ = home(teacher_) + u"/тесты/9А"_s;
         const Run made = as(teacher_, u"/bin/mkdir"_s, {u"-p"_s, folder_});
         QCOMPARE(made.status, 0);
-        QCOMPARE(as(teacher_, u"/bin/cp"_s, {source_ + u"/sample/q.txt"_s, folder_ + u"/q.txt"_s}).status, 0);
+        QCOMPARE(as(teacher_, u"/bin/cp"_s, {root_.path() + u"/sample-q.txt"_s, folder_ + u"/q.txt"_s}).status, 0);
     }
 
     void cleanupTestCase()
@@ -231,7 +244,7 @@ private Q_SLOTS:
 
         const QStringList before = entriesForAll();
         const QStringList args{u"--all-users"_s, folder_, u"9А"_s};
-        const Run run = who == u"root" ? fixture::run(QStringLiteral(QFILE_BINARY), QStringList{u"launcher"_s} + args,
+        const Run run = who == u"root" ? fixture::run(qfile_, QStringList{u"launcher"_s} + args,
                                                       root_.path(), QProcessEnvironment::systemEnvironment())
                                        : launcher(who == u"student" ? student_ : teacher_, args);
         openAll();

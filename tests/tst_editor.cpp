@@ -137,6 +137,11 @@ Dialogs::Answer choose(const QString &path)
     return [path](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         QVERIFY2(dialog, "a file dialog was expected");
+        // selectFile leaves the name field as it is while that field has the
+        // keyboard, which a shown dialog may already have given it; the
+        // dialog would then be accepted with no name and stay open.
+        if (QWidget *focused = dialog->focusWidget())
+            focused->clearFocus();
         dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     };
@@ -1235,7 +1240,16 @@ void TestEditor::keyboardAndNames()
 
     QAccessibleInterface *field = QAccessible::queryAccessibleInterface(ed.field(2));
     QCOMPARE(field->text(QAccessible::Name), u"Вариант Б"_s);
+    // The field's description, which a screen reader may say again whenever
+    // it changes, stays as it was while she types in the field; the count and
+    // the note are in it when she comes to the field again.
+    ed.field(2)->setFocus();
+    const QString described = field->text(QAccessible::Description);
     ed.typeInto(2, kLongVariant);
+    QCOMPARE(field->text(QAccessible::Description), described);
+    ed.key(Qt::Key_Tab);
+    QVERIFY(!ed.field(2)->hasFocus());
+    ed.field(2)->setFocus();
     QVERIFY(field->text(QAccessible::Description).contains(u"не помещается на экране: видно"_s));
 
     // Access keys: one for each label and menu of the window, one for each item of a menu.

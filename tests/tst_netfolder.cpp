@@ -325,6 +325,10 @@ private Q_SLOTS:
         const auto gone = qScopeGuard([&] { command(u"userdel"_s, {teacher}); });
         // Her copy of the key, hers alone, as ssh wants it.
         QVERIFY(QFile::copy(server->path() + u"/client"_s, home + u"/key"_s));
+        // The tool where she may run it: a build in root's own home (0700)
+        // she could not.
+        const QString qfile = home + u"/itogtest-qfile"_s;
+        QVERIFY(QFile::copy(QStringLiteral(QFILE_BINARY), qfile));
         QCOMPARE(command(u"chown"_s, {u"-R"_s, teacher + u':' + teacher, home}).status, 0);
         QVERIFY(::chmod(QFile::encodeName(home + u"/key"_s).constData(), 0600) == 0);
         QVERIFY(::chmod(QFile::encodeName(server->path()).constData(), 0755) == 0);
@@ -359,14 +363,14 @@ private Q_SLOTS:
         QVERIFY2(mounted.status == 0, qPrintable(mounted.out + mounted.err));
         const auto unmount = qScopeGuard([&] { as({u"fusermount3"_s, u"-u"_s, mountPoint}); });
 
-        const Run built = as({QStringLiteral(QFILE_BINARY), u"build"_s, home + u"/вопросы.txt"_s, u"-o"_s,
+        const Run built = as({qfile, u"build"_s, home + u"/вопросы.txt"_s, u"-o"_s,
                               mountPoint + u"/9А/q.txt"_s});
         QVERIFY2(built.status == 0, qPrintable(built.out + built.err));
         QCOMPARE(readFile(served + u"/q.txt"_s), second);
         QCOMPARE(modeOf(served + u"/q.txt"_s), 0640);
         QCOMPARE(entries(served), QStringList{u"q.txt"_s});
         // The quiz's check, as she runs it there.
-        const Run checked = as({QStringLiteral(QFILE_BINARY), u"check"_s, mountPoint + u"/9А/q.txt"_s});
+        const Run checked = as({qfile, u"check"_s, mountPoint + u"/9А/q.txt"_s});
         QVERIFY2(checked.status == 0 && checked.out.contains(u"в порядке"_s), qPrintable(checked.out + checked.err));
     }
 

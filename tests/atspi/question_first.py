@@ -9,7 +9,8 @@ Orca's speech log that:
 
 - the first thing Orca says after the key (its echo of the key aside) is the
   new question with its number and its four variants, with nothing for the
-  old question or for a control before it;
+  old question or for a control before it (the one word naming the kind of
+  message, which Orca 48 says as an utterance of its own, aside);
 - nothing is said after it, nor is it stopped, until the student's next
   key: no focus announcement cuts it short;
 - the question came within the allowed delay of the key: one second on an
@@ -86,11 +87,19 @@ def main():
             spoken = [i for i, e in enumerate(after) if "speak" in e]
             first = after[spoken[0]]
             said_first = tt.spaced(first["speak"])
+            # Orca may name the kind of message (one word) before its text:
+            # Orca 43 in the same utterance, Orca 48 as an utterance of its
+            # own just before it. Either is one announcement; anything else
+            # said first is not.
+            if (len(said_first.split()) == 1 and len(spoken) > 1
+                    and after[spoken[1]]["speak"].strip()):
+                role_word = said_first
+                first = after[spoken[1]]
+                said_first = tt.spaced(role_word + " " + first["speak"])
             at = said_first.find(question)
-            # Orca may name the kind of message (one word) before its text.
             if at < 0 or len(said_first[:at].split()) > 1:
                 fail("question %d: Orca said %r first, before the question; then %r"
-                     % (n, first["speak"], [after[i]["speak"] for i in spoken[1:4]]))
+                     % (n, after[spoken[0]]["speak"], [after[i]["speak"] for i in spoken[1:4]]))
             delays.append(first["t"] - pressed)
             last = first["speak"]
 
