@@ -250,7 +250,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(mountPoint));
         const QString said = server->mount(remote, mountPoint, options);
         QVERIFY2(said.isEmpty(), qPrintable(u"sshfs: "_s + said));
-        const auto unmount = qScopeGuard([&] { command(u"fusermount3"_s, {u"-u"_s, mountPoint}); });
+        // Lazily: the quiz run here keeps its mark on the q.txt it read open
+        // until the process ends, and a busy mount would be left behind.
+        const auto unmount = qScopeGuard([&] { command(u"fusermount3"_s, {u"-u"_s, u"-z"_s, mountPoint}); });
         const QString folder = mountPoint + u"/9А"_s;
         QCOMPARE(readFile(folder + u"/q.txt"_s), first);
 
@@ -361,7 +363,7 @@ private Q_SLOTS:
                 QThread::msleep(250);
         }
         QVERIFY2(mounted.status == 0, qPrintable(mounted.out + mounted.err));
-        const auto unmount = qScopeGuard([&] { as({u"fusermount3"_s, u"-u"_s, mountPoint}); });
+        const auto unmount = qScopeGuard([&] { as({u"fusermount3"_s, u"-u"_s, u"-z"_s, mountPoint}); });
 
         const Run built = as({qfile, u"build"_s, home + u"/вопросы.txt"_s, u"-o"_s,
                               mountPoint + u"/9А/q.txt"_s});
