@@ -61,6 +61,11 @@ bool waitUntil(Predicate predicate, int ms)
 }
 
 // Runs program in dir with the environment and waits for it to end.
+// The whole of a file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+// Replaces a file by bytes; a test that cannot even do that stops at once.
+void writeFile(const QString &path, const QByteArray &bytes);
+
 Run run(const QString &program, const QStringList &args, const QString &dir,
         const QProcessEnvironment &environment);
 

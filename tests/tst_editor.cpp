@@ -168,11 +168,7 @@ QAction *fileAction(QWidget *window, const QString &name)
     qFatal("no action %s", qPrintable(name));
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixture::readFile;
 
 QStringList entries(const QString &folder)
 {

@@ -42,12 +42,7 @@ Run launcher(const QStringList &args, const QString &home, const QString &dataHo
     return runTool(QStringLiteral(QFILE_BINARY), QStringList{u"launcher"_s} + args, home, dataHome);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using fixture::writeFile;
 
 // A folder holding a well-formed q.txt; its absolute path.
 QString questionsFolder(const QString &path)

@@ -110,18 +110,9 @@ Run runQfile(const QStringList &args, const QString &dir,
     return fixture::run(QStringLiteral(QFILE_BINARY), args, dir, environment);
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
+using fixture::writeFile;
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using fixture::readFile;
 
 QStringList entries(const QString &dir)
 {

@@ -34,16 +34,7 @@ def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     editor = subprocess.Popen([binary, qtxt], env=env)
     try:
-        def find_app():
-            if editor.poll() is not None:
-                fail("the editor ended (status %s) before it was on the AT-SPI bus" % editor.returncode)
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.get_process_id() == editor.pid:
-                    return app
-            return None
-        app = wait_for("the editor on the AT-SPI bus", find_app)
+        app = tt.app_on_bus("the editor", editor)
         def find_frame():
             for i in range(app.childCount):
                 w = app.getChildAtIndex(i)

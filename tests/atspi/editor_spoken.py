@@ -70,16 +70,7 @@ def main():
     editor = subprocess.Popen([binary, qtxt], env=env)
     problems = []
     try:
-        def find_app():
-            if editor.poll() is not None:
-                fail("the editor ended (status %s) before it was on the AT-SPI bus" % editor.returncode)
-            desktop = pyatspi.Registry.getDesktop(0)
-            for i in range(desktop.childCount):
-                app = desktop.getChildAtIndex(i)
-                if app is not None and app.get_process_id() == editor.pid:
-                    return app
-            return None
-        app = wait_for("the editor on the AT-SPI bus", find_app)
+        app = tt.app_on_bus("the editor", editor)
 
         def frame():
             for i in range(app.childCount):

@@ -68,6 +68,20 @@ def wait_for(what, probe, seconds=15, explain=lambda: ""):
         time.sleep(0.05)
 
 
+def app_on_bus(what, process):
+    """The AT-SPI application of a started program, once it is on the bus."""
+    def find():
+        if process.poll() is not None:
+            fail("%s ended (status %s) before it was on the AT-SPI bus" % (what, process.returncode))
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == process.pid:
+                return app
+        return None
+    return wait_for(what + " on the AT-SPI bus", find)
+
+
 def without_prefix(text, prefix):
     return text[len(prefix):] if text.startswith(prefix) else text
 
@@ -84,17 +98,7 @@ class Quiz:
     def __init__(self, binary, workdir):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([binary], cwd=workdir, env=env)
-        self.app = wait_for("the quiz on the AT-SPI bus", self._find_app)
-
-    def _find_app(self):
-        if self.process.poll() is not None:
-            fail("the quiz ended (status %s) before it was on the AT-SPI bus" % self.process.returncode)
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.get_process_id() == self.process.pid:
-                return app
-        return None
+        self.app = app_on_bus("the quiz", self.process)
 
     def window(self, title):
         def probe():
