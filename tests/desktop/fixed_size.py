@@ -19,7 +19,6 @@ A missing program is a failure (./dev test installs them all).
 """
 
 import json
-import math
 import os
 import shutil
 import subprocess
@@ -32,18 +31,9 @@ SIZE = (406, 403)  # the registration window's client area at 96 dots per inch
 TEST_SIZE = (389, 489)  # the test window's designed client area, its least
 
 
-def wait_scale():
-    """Waits are for an idle machine times this: as tests/atspi/stack.py
-    finds it (ITOG_WAIT_SCALE), or twice the load a processor here, from 1
-    to 8."""
-    given = os.environ.get("ITOG_WAIT_SCALE", "")
-    if given.isdigit() and int(given) > 0:
-        return int(given)
-    per_processor = os.getloadavg()[0] / max(1, len(os.sched_getaffinity(0)))
-    return min(8, max(1, math.ceil(2 * per_processor)))
-
-
-SCALE = wait_scale()
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "atspi"))
+from stack import SCALE  # noqa: E402  waits are for an idle machine times this
 
 
 def fail(message):

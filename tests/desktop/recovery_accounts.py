@@ -23,6 +23,10 @@ import sys
 import tempfile
 import time
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "atspi"))
+from stack import SCALE  # noqa: E402  waits are for an idle machine times this
+
 SKIP = 77
 
 
@@ -32,6 +36,7 @@ def fail(message):
 
 
 def wait_for(what, probe, seconds=20):
+    seconds *= SCALE
     deadline = time.monotonic() + seconds
     while True:
         value = probe()
