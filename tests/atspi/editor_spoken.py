@@ -199,7 +199,15 @@ def main():
             tt.press_key("Return")
             with step(problems):
                 ear.heard("the dialog " + title, lambda said: said.startswith(title))
-                ear.heard(then + " in " + title, lambda said: said.startswith(then))
+                # Orca 48 at times takes the dialog's focused field as its
+                # focus without a word while it handles the Return that opened
+                # the dialog, and then names the dialog alone; a listener then
+                # asks where she is (KP_Enter), and Orca says the field.
+                with step(unsaid := []):
+                    ear.heard(then + " in " + title, lambda said: said.startswith(then), seconds=5)
+                if unsaid:
+                    tt.press_key("KP_Enter")
+                    ear.heard(then + " in " + title + " on KP_Enter", lambda said: said.startswith(then))
             tt.press_key("Escape")
             ear.heard("the editor's window again", lambda said: said.startswith(TITLE))
 
