@@ -109,6 +109,18 @@ Run run(const QString &program, const QStringList &args, const QString &dir,
     return done;
 }
 
+QStringList sanitizerOptions()
+{
+    QStringList options;
+    const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {QStringLiteral("ASAN_OPTIONS"), QStringLiteral("LSAN_OPTIONS"),
+                                QStringLiteral("UBSAN_OPTIONS")}) {
+        if (here.contains(name))
+            options << name + QLatin1Char('=') + here.value(name);
+    }
+    return options;
+}
+
 WorkDir::WorkDir()
     : previous_(QDir::currentPath())
 {

@@ -69,6 +69,11 @@ void writeFile(const QString &path, const QByteArray &bytes);
 Run run(const QString &program, const QStringList &args, const QString &dir,
         const QProcessEnvironment &environment);
 
+// The sanitizers' options of this run as NAME=value, for a program started in
+// a login's plain environment (env -i): without them a sanitized program
+// reads none of the suppressions and reports what the system's libraries keep.
+QStringList sanitizerOptions();
+
 // A fresh temporary directory made the working directory for one test, and
 // the previous one restored afterwards.
 class WorkDir

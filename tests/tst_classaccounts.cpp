@@ -76,8 +76,9 @@ class TstClassAccounts : public QObject
     // program run as user, in a login's plain environment.
     Run as(const QString &user, const QString &program, const QStringList &args) const
     {
-        QStringList all{u"-u"_s, user, u"--"_s, u"/usr/bin/env"_s, u"-i"_s, u"HOME="_s + home(user),
-                        u"USER="_s + user, u"LANG=C.UTF-8"_s, u"PATH=/usr/bin:/bin"_s, program};
+        const QStringList all = QStringList{u"-u"_s, user, u"--"_s, u"/usr/bin/env"_s, u"-i"_s, u"HOME="_s + home(user),
+                                            u"USER="_s + user, u"LANG=C.UTF-8"_s, u"PATH=/usr/bin:/bin"_s}
+                                + fixture::sanitizerOptions() + QStringList{program};
         return fixture::run(u"/usr/sbin/runuser"_s, all + args, home(user), QProcessEnvironment());
     }
 

@@ -339,7 +339,7 @@ private Q_SLOTS:
             return fixture::run(u"/usr/sbin/runuser"_s,
                                 QStringList{u"-u"_s, teacher, u"--"_s, u"/usr/bin/env"_s, u"-i"_s, u"HOME="_s + home,
                                             u"LANG=C.UTF-8"_s, u"PATH=/usr/bin:/bin"_s}
-                                    + args,
+                                    + fixture::sanitizerOptions() + args,
                                 home, QProcessEnvironment());
         };
         const QString mountPoint = home + u"/сервер"_s;
