@@ -760,13 +760,13 @@ void EditorWindow::sayProblems(const Opened &opened)
     if (!loaded.withProblems)
         return;
     const qint64 n = loaded.troubled;
-    QString said = n == 0
-        ? u"Текст «%1» открыт с ошибками"_s.arg(nameWithFolder(opened.path))
-        : u"Текст «%1» открыт с ошибками в %2 %3 из %4"_s.arg(nameWithFolder(opened.path)).arg(n).arg(
-              questions::wording::plural(n, u"вопросе"_s, u"вопросах"_s, u"вопросах"_s)).arg(kQuestions);
+    // The title names the file; this stays short enough for the status bar.
+    QString said = n == 0 ? u"Текст открыт с ошибками"_s
+                          : u"Текст открыт с ошибками в %1 %2 из %3"_s.arg(n).arg(
+                                questions::wording::plural(n, u"вопросе"_s, u"вопросах"_s, u"вопросах"_s)).arg(kQuestions);
     said += u": они перечислены в замечаниях к файлу."_s;
     if (!encode(doc_.set()).problems.isEmpty())
-        said += u" Сохранить нельзя, пока не исправлены поля, отмеченные «✖»."_s;
+        said += u" Сохранить нельзя, пока есть отметки «✖»."_s;
     statusBar()->showMessage(said);
     platform::announce(this, said);
 }

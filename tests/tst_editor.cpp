@@ -861,7 +861,7 @@ void TestEditor::importWithProblemsOpensMarked_data()
     QTest::addColumn<QString>("fix");      // the text typed over the field's (a letter: the answer chosen)
 
     const QString one = u"с ошибками в 1 вопросе из 10"_s;
-    const QString stops = u"Сохранить нельзя, пока не исправлены поля, отмеченные «✖»"_s;
+    const QString stops = u"Сохранить нельзя, пока есть отметки «✖»."_s;
     QTest::newRow("a character the test cannot show")
         << sampleWith(u"Б) Волга"_s, u"Б) Волга²"_s) << 0 << 2 << int(Stop)
         << u"✖ Знак ² тест показать не может — напишите ^2"_s << u"строка 11: вариант «Б»: знак ²"_s
