@@ -467,7 +467,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
     if (length > width) {
         problem(line, u"%1 не помещается в поле: %2 %3, а в поле %4 (уберите %5)"_s.arg(name)
                           .arg(length)
-                          .arg(wording::plural(length, u"символ"_s, u"символа"_s, u"символов"_s))
+                          .arg(wording::plural(length, u"знак"_s, u"знака"_s, u"знаков"_s))
                           .arg(width)
                           .arg(length - width));
         ok = false;
