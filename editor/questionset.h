@@ -55,7 +55,7 @@ struct FieldStatus
 };
 FieldStatus fieldStatus(const QString &text, int field);
 
-// "осталось 12 байт из 50", or what is wrong with the text with the advice
+// "осталось 12 знаков из 50", or what is wrong with the text with the advice
 // that fits it, in Russian; the notes are not part of it. It is the two
 // below joined: the characters the code page lacks (empty when none), and
 // the count.
