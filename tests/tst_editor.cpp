@@ -379,6 +379,7 @@ private slots:
     void textFormInAndOut();
     void importWithProblemsOpensMarked_data();
     void importWithProblemsOpensMarked();
+    void openedTextWithProblemsIsMarkedToo();
     void importRefusesWhatIsNoText_data();
     void importRefusesWhatIsNoText();
     void incompleteSetAsksFirst();
@@ -989,6 +990,25 @@ void TestEditor::importWithProblemsOpensMarked()
     QVERIFY(saving.allAnswered());
     QCOMPARE(readFile(q), sampleText(u"q.txt"_s));
     QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — "_s));
+}
+
+// A text form opened as a file («Открыть», or named at the start) is read as
+// an import is, its problems marked.
+void TestEditor::openedTextWithProblemsIsMarkedToo()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"вопросы.txt"_s);
+    fixture::writeFile(path, sampleWith(u"Б) Волга"_s, u"Б) Волга²"_s));
+    Editor ed;
+    {
+        Dialogs refusal({press(u"OK"_s)});
+        QVERIFY(ed.window.openPath(path));
+        QCOMPARE(refusal.said, QStringList());
+    }
+    QVERIFY(ed.window.filePath().isEmpty());
+    QVERIFY(ed.stop(2).startsWith(u"✖ Знак ² тест показать не может"_s));
+    QVERIFY(ed.notes().contains(u"строка 11: вариант «Б»: знак ²"_s));
+    QVERIFY(ed.window.statusBar()->currentMessage().startsWith(u"Текст открыт с ошибками в 1 вопросе из 10"_s));
 }
 
 void TestEditor::importRefusesWhatIsNoText_data()
