@@ -8,6 +8,7 @@
 #include "editor/quizrun.h"
 #include "logic/letters.h"
 #include "logic/questiontext.h"
+#include "logic/wording.h"
 #include "platform/toolkit/accessibility.h"
 #include "platform/toolkit/forms.h"
 #include "platform/qtcompat.h"
@@ -628,6 +629,9 @@ QString EditorWindow::shownName() const
 
 void EditorWindow::fileChanged()
 {
+    // What was said of the file before goes with it; a copy not written is still said.
+    if (!recoveryFailed_)
+        statusBar()->clearMessage();
     refreshNotes();
     refreshTitle();
     if (!session_.path().isEmpty())
@@ -726,8 +730,8 @@ bool EditorWindow::loadPath(const QString &path)
         return false;
     const QString name = nameWithFolder(path);
     if (opened.result == Opened::Invalid) {
-        tell(u"В тексте вопросов «%1» есть ошибки; файл не открыт."_s.arg(name),
-             opened.loaded.errors.mid(0, 20).join(u'\n'), name);
+        tell(u"«%1» не прочитан как текст вопросов; файл не открыт."_s.arg(name),
+             sentence(opened.loaded.errors.join(u'\n')) + u'.', name);
         return false;
     }
     if (opened.result != Opened::Read || !opened.records())
@@ -746,7 +750,25 @@ bool EditorWindow::loadPath(const QString &path)
     session_.take(opened);
     fileChanged();
     select(0);
+    sayProblems(opened);
     return true;
+}
+
+void EditorWindow::sayProblems(const Opened &opened)
+{
+    const Loaded &loaded = opened.loaded;
+    if (!loaded.withProblems)
+        return;
+    const qint64 n = loaded.troubled;
+    // The title names the file; this stays short enough for the status bar.
+    QString said = n == 0 ? u"Текст открыт с ошибками"_s
+                          : u"Текст открыт с ошибками в %1 %2 из %3"_s.arg(n).arg(
+                                questions::wording::plural(n, u"вопросе"_s, u"вопросах"_s, u"вопросах"_s)).arg(kQuestions);
+    said += u": они перечислены в замечаниях к файлу."_s;
+    if (!encode(doc_.set()).problems.isEmpty())
+        said += u" Сохранить нельзя, пока есть отметки «✖»."_s;
+    statusBar()->showMessage(said);
+    platform::announce(this, said);
 }
 
 std::optional<QByteArray> EditorWindow::bytesOrSay(const QString &what)
@@ -863,14 +885,15 @@ void EditorWindow::importText()
         return;
     }
     if (opened.result == Opened::Invalid) {
-        tell(u"В тексте вопросов «%1» есть ошибки; ничего не изменено."_s.arg(name),
-             opened.loaded.errors.mid(0, 20).join(u'\n'));
+        tell(u"«%1» не прочитан как текст вопросов; ничего не изменено."_s.arg(name),
+             sentence(opened.loaded.errors.join(u'\n')) + u'.');
         return;
     }
     doc_.reset(opened.loaded.set);
     session_.takeImported(opened);
     fileChanged();
     select(0);
+    sayProblems(opened);
 }
 
 void EditorWindow::exportText()
@@ -1041,8 +1064,8 @@ bool EditorWindow::offerBackup()
     if (!readOrSay(copy))
         return false;
     if (copy.result == Opened::Invalid) {
-        tell(u"В копии файла «%1» есть ошибки; она не открыта."_s.arg(name), copy.loaded.errors.mid(0, 20).join(u'\n'),
-             name);
+        tell(u"Копия файла «%1» не прочитана как текст вопросов; она не открыта."_s.arg(name),
+             sentence(copy.loaded.errors.join(u'\n')) + u'.', name);
         return false;
     }
     EditorWindow *into = windowFor(offer->write.target);
@@ -1052,6 +1075,7 @@ bool EditorWindow::offerBackup()
     // Unsaved, as it is not what the file on disk holds.
     into->doc_.replaceAll(copy.loaded.set, u"восстановление"_s);
     into->select(0);
+    into->sayProblems(copy);
     into->writeRecovery();
     return true;
 }

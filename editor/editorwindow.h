@@ -88,6 +88,9 @@ private:
     bool loadPath(const QString &path);
     // True when the file could be read; otherwise says why.
     bool readOrSay(const Opened &opened);
+    // A text form taken in spite of its problems: says in the status bar,
+    // and to a screen reader, how many questions have one.
+    void sayProblems(const Opened &opened);
     bool save();
     bool saveAs();
     // Saves to path, asking for one when it is empty.

@@ -75,7 +75,9 @@ Opened FileSession::readText(const QString &path) const
     Opened opened = readBytes(path);
     if (opened.result != Opened::Read)
         return opened;
-    if (!looksLikeText(opened.bytes)) {
+    // A q.txt has no lines; any other text is read as far as it goes.
+    if (!looksLikeText(opened.bytes)
+        && (!opened.bytes.contains('\n') || opened.bytes.size() == qtxt::kLength)) {
         opened.result = Opened::NotText;
         return opened;
     }

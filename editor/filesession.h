@@ -24,7 +24,7 @@ struct Opened
     enum Result {
         Read,
         Unreadable,  // reason says why
-        Invalid,     // a text form that does not build: loaded.errors
+        Invalid,     // not a text form at all: loaded.errors
         NotText,     // importing: the file is a q.txt, not a text form
     };
     Result result = Unreadable;

@@ -134,15 +134,43 @@ Loaded fromRecords(QByteArrayView bytes)
 Loaded fromText(QByteArrayView bytes)
 {
     const questions::BuildResult built = questions::build(bytes);
-    if (!built.problems.isEmpty()) {
-        Loaded refused;
-        refused.kind = Kind::Text;
-        for (const questions::Problem &p : built.problems)
-            refused.errors << (p.line > 0 ? u"строка %1: %2"_s.arg(p.line).arg(p.message) : p.message);
-        return refused;
+    if (built.problems.isEmpty()) {
+        Loaded loaded = fromRecords(built.bytes);
+        loaded.kind = Kind::Text;
+        return loaded;
     }
-    Loaded loaded = fromRecords(built.bytes);
+    Loaded loaded;
     loaded.kind = Kind::Text;
+    if (built.unreadable || built.read.isEmpty()) {
+        loaded.errors << (built.unreadable
+                              ? u"строка %1: %2"_s.arg(built.problems.first().line).arg(built.problems.first().message)
+                              : u"в нём нет ни одного вопроса: каждый вопрос начинается строкой «Вопрос: …»"_s);
+        return loaded;
+    }
+    loaded.withProblems = true;
+    const auto taken = std::min<qsizetype>(built.read.size(), kQuestions);
+    for (qsizetype n = 0; n < taken; ++n) {
+        const auto &texts = built.read.at(n).texts;
+        Question &q = loaded.set[std::size_t(n)];
+        for (int f = 0; f < kTexts; ++f)
+            q.texts[f] = texts[std::size_t(f)];
+        // A letter field holds one character: anything else is no answer
+        // chosen, and the problem says what was written.
+        const QString &letter = texts[VoprosRec::kLetterField];
+        q.letter = letter.size() == 1 && platform::cp1251::fromUnicode(letter.front()) ? letter : u" "_s;
+    }
+    QList<int> troubled;
+    for (const questions::Problem &p : built.problems) {
+        if (p.question > kQuestions)
+            continue;  // a question not taken
+        loaded.notes.append({0, -1, u"строка %1: %2"_s.arg(p.line).arg(p.message)});
+        if (p.question > 0 && !troubled.contains(p.question))
+            troubled << p.question;
+    }
+    if (built.read.size() > kQuestions)
+        loaded.notes.append({0, -1, u"в редактор взяты первые 10 вопросов; остальные (со строки %1) "
+                                    u"остались только в тексте"_s.arg(built.read.at(kQuestions).line)});
+    loaded.troubled = int(troubled.size());
     return loaded;
 }
 

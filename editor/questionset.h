@@ -55,7 +55,7 @@ struct FieldStatus
 };
 FieldStatus fieldStatus(const QString &text, int field);
 
-// "осталось 12 байт из 50", or what is wrong with the text with the advice
+// "осталось 12 знаков из 50", or what is wrong with the text with the advice
 // that fits it, in Russian; the notes are not part of it. It is the two
 // below joined: the characters the code page lacks (empty when none), and
 // the count.
@@ -84,16 +84,25 @@ struct Loaded
 {
     Kind kind = Kind::Records;
     QuestionSet set;
-    QList<questions::Finding> notes;  // what check finds in a q.txt, one a problem
+    // What check finds in a q.txt, one a problem; for a text form read in
+    // spite of its problems, those problems, each "строка N: …".
+    QList<questions::Finding> notes;
     QStringList errors;           // why a text form was refused; then set is empty
+    // A text form that does not build, read as far as it goes: its problems
+    // are the notes, and this many of the questions taken have one.
+    bool withProblems = false;
+    int troubled = 0;
 };
 
 // The questions of a q.txt exactly as the quiz reads them: a short file reads
 // as spaces where it ends, a long one is read to its tenth record.
 Loaded fromRecords(QByteArrayView bytes);
 
-// The questions of the question tool's text form; refused with the lines'
-// problems when it does not build.
+// The questions of the question tool's text form. One that does not build is
+// read as far as it goes: each question's fields as written, whatever is wrong
+// with them, so that the editor marks them; the first ten questions when it has
+// more, empty ones after the last when fewer. Refused, with why, only when it
+// is not a text (neither UTF-8 nor code page 1251) or holds no question.
 Loaded fromText(QByteArrayView bytes);
 
 // Either of the two, told apart by their contents: a text form names its

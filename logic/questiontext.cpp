@@ -152,6 +152,7 @@ struct Block
     int line = 0;  // the line of "Вопрос:"
     std::array<QByteArray, VoprosRec::kFields> bytes;
     std::array<int, VoprosRec::kFields> lines{};  // where each field was given; 0 while not
+    std::array<QString, VoprosRec::kFields> texts;  // what each field says, unchecked
     // Lines with a mistyped variant or answer label: each has had its error,
     // so a variant or answer it stood for is not reported missing as well.
     int mistypedVariants = 0;
@@ -171,7 +172,8 @@ private:
     void textField(int line, int f, Block &block, const QString &lineText, qsizetype from,
                    qsizetype to);
     void finishBlock();
-    void problem(int line, const QString &message) { problems_.append({line, message}); }
+    // The question a problem concerns is worked out from its line at the end.
+    void problem(int line, const QString &message) { problems_.append({line, message, -1}); }
 
     QList<Block> blocks_;
     bool open_ = false;
@@ -234,9 +236,10 @@ bool Parser::decodeLines(QByteArrayView text)
         && !text.contains('\x98');
     if (firstBad != 0 && !someUtf8 && !cp1251) {
         const bool utf16 = text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF");
-        problem(firstBad, utf16 ? u"файл сохранён в кодировке UTF-16, а нужна UTF-8: сохраните его в UTF-8"_s
-                                : u"файл не в кодировке UTF-8 и не в Windows-1251 (начиная с этой "
-                                  u"строки): сохраните его в UTF-8"_s);
+        const QString why = utf16 ? u"файл сохранён в кодировке UTF-16, а нужна UTF-8: сохраните его в UTF-8"_s
+                                  : u"файл не в кодировке UTF-8 и не в Windows-1251 (начиная с этой "
+                                    u"строки): сохраните его в UTF-8"_s;
+        problems_.append({firstBad, why, 0});
         return false;
     }
     if (cp1251)
@@ -269,6 +272,7 @@ BuildResult Parser::run(QByteArrayView text)
     BuildResult result;
     if (!decodeLines(text)) {
         result.problems = problems_;
+        result.unreadable = true;
         return result;
     }
     result.note = note_;
@@ -286,18 +290,26 @@ BuildResult Parser::run(QByteArrayView text)
     }
     finishBlock();
     const int line = int(lines_.size());
+    // A line belongs to the question that started last before it.
+    for (Problem &p : problems_) {
+        if (p.question < 0)
+            p.question = int(std::count_if(blocks_.cbegin(), blocks_.cend(),
+                                           [&p](const Block &b) { return b.line <= p.line; }));
+    }
 
     const auto count = blocks_.size();
     if (count > qtxt::kQuestions) {
-        problem(blocks_.at(qtxt::kQuestions).line,
-                u"здесь начинается 11-й вопрос, а в тесте их ровно 10 (всего в файле %1)"_s.arg(count));
+        problems_.append({blocks_.at(qtxt::kQuestions).line,
+                          u"здесь начинается 11-й вопрос, а в тесте их ровно 10 (всего в файле %1)"_s.arg(count), 0});
     } else if (count < qtxt::kQuestions) {
         const QString have = count == 0
             ? u"в файле нет ни одного вопроса"_s
             : u"в файле %1 %2"_s.arg(count).arg(wording::plural(count, u"вопрос"_s, u"вопроса"_s,
                                                                  u"вопросов"_s));
-        problem(std::max(line, 1), have + u", а нужно ровно 10"_s);
+        problems_.append({std::max(line, 1), have + u", а нужно ровно 10"_s, 0});
     }
+    for (const Block &block : std::as_const(blocks_))
+        result.read.append({block.line, block.texts});
 
     std::stable_sort(problems_.begin(), problems_.end(),
                      [](const Problem &a, const Problem &b) { return a.line < b.line; });
@@ -391,6 +403,7 @@ void Parser::field(int line, int f, const QString &text, qsizetype valueStart)
         --to;
     if (f == VoprosRec::kLetterField) {
         const QString value = text.mid(from, to - from);
+        block.texts[f] = value;
         const QString hint = letterHint(value);
         if (hint.isEmpty())
             block.bytes[f] = *encodeField(value, 1);
@@ -419,11 +432,13 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
             unholdable << QString::number(column);
             if (!foreign.contains(u))
                 foreign << u;
-            ++i;
+            decoded += c;
+            decoded += lineText.at(++i);
             continue;
         }
         if (isControl(c.unicode())) {
             controls << wording::invisibleName(c.unicode()) + u" в позиции %1"_s.arg(column);
+            decoded += c;
             continue;
         }
         const QChar plain = unmark(c);
@@ -435,6 +450,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
         decoded += plain;
     }
 
+    block.texts[f] = decoded;
     bool ok = true;
     if (!controls.isEmpty()) {
         problem(line, u"%1: %2 — замените пробелом или уберите"_s.arg(name, controls.join(u", "_s)));
@@ -451,7 +467,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
     if (length > width) {
         problem(line, u"%1 не помещается в поле: %2 %3, а в поле %4 (уберите %5)"_s.arg(name)
                           .arg(length)
-                          .arg(wording::plural(length, u"символ"_s, u"символа"_s, u"символов"_s))
+                          .arg(wording::plural(length, u"знак"_s, u"знака"_s, u"знаков"_s))
                           .arg(width)
                           .arg(length - width));
         ok = false;

@@ -52,6 +52,18 @@ struct Problem
 {
     int line = 0;
     QString message;
+    // The question of the text it concerns, from 1; 0 for the text as a whole.
+    int question = 0;
+};
+
+// A question of the text as it was read, whether it builds or not: the line
+// it starts on and what each field says, marks undone and nothing checked
+// (the letter as typed); a field not given, or given on a line of its own
+// with a mistyped label, is empty.
+struct ReadQuestion
+{
+    int line = 0;
+    std::array<QString, VoprosRec::kFields> texts;
 };
 
 struct BuildResult
@@ -65,6 +77,12 @@ struct BuildResult
     QList<std::array<int, VoprosRec::kFields>> fieldLines;
     // One line when the text was not read as UTF-8, saying how it was read.
     QString note;
+    // Every question block of the text, in order, problems or not; more or
+    // fewer than ten when the text has them.
+    QList<ReadQuestion> read;
+    // Neither UTF-8 nor code page 1251: nothing was read, and problems holds
+    // the one that says so.
+    bool unreadable = false;
 };
 
 // q.txt from the text of a question file, in UTF-8 or, when it is plainly not

@@ -25,16 +25,7 @@ inline QString plural(qint64 n, const QString &one, const QString &few, const QS
 // tab, or else an invisible control character.
 inline QString invisibleName(char32_t u)
 {
-    switch (u) {
-    case U'\t':
-        return QStringLiteral("знак табуляции");
-    case U'\n':
-    case U'\r':
-        return QStringLiteral("перенос строки");
-    default:
-        return u < 0x20 || (u >= 0x7F && u < 0xA0) ? QStringLiteral("невидимый управляющий знак")
-                                                    : QStringLiteral("невидимый знак");
-    }
+    return platform::invisibleName(u);
 }
 
 // «x» for a visible character, its name for an invisible one.

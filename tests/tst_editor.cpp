@@ -377,6 +377,11 @@ private slots:
     void damagedFileOpensUnchanged_data();
     void damagedFileOpensUnchanged();
     void textFormInAndOut();
+    void importWithProblemsOpensMarked_data();
+    void importWithProblemsOpensMarked();
+    void openedTextWithProblemsIsMarkedToo();
+    void importRefusesWhatIsNoText_data();
+    void importRefusesWhatIsNoText();
     void incompleteSetAsksFirst();
     void unsavedWorkAsks_data();
     void unsavedWorkAsks();
@@ -820,6 +825,222 @@ void TestEditor::textFormInAndOut()
     QVERIFY(wrongDialogs.said.value(0).contains(u"не текст вопросов, а файл вопросов теста"_s));
     QVERIFY(wrongDialogs.said.value(0).contains(u"«Файл → Открыть…»"_s));
     QCOMPARE(ed.field(1)->text(), u"Нил"_s);
+}
+
+namespace {
+
+QByteArray sampleText(const QString &name)
+{
+    return readFile(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/"_s + name);
+}
+
+QByteArray sampleWith(const QString &from, const QString &to)
+{
+    QByteArray text = sampleText(u"questions.txt"_s);
+    const QByteArray was = from.toUtf8();
+    if (!text.contains(was))
+        qFatal("the sample has no «%s»", qPrintable(from));
+    return text.replace(text.indexOf(was), was.size(), to.toUtf8());
+}
+
+// Where a field's note shows: what stops a save, the count, the warnings, the answer.
+enum Where { Stop, Limit, Fit, Answer };
+
+}  // namespace
+
+void TestEditor::importWithProblemsOpensMarked_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("question");  // from 0, the one with the problem
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("where");
+    QTest::addColumn<QString>("mark");     // what the field's note, count or answer says
+    QTest::addColumn<QString>("note");     // in the notes of the file
+    QTest::addColumn<QString>("status");   // in the status bar after the import
+    QTest::addColumn<QString>("refusal");  // what the first save says when it stops; empty for none
+    QTest::addColumn<QString>("asks");     // what it asks when the test lacks something; empty for none
+    QTest::addColumn<QString>("fix");      // the text typed over the field's (a letter: the answer chosen)
+
+    const QString one = u"с ошибками в 1 вопросе из 10"_s;
+    const QString stops = u"Сохранить нельзя, пока есть отметки «✖»."_s;
+    QTest::newRow("a character the test cannot show")
+        << sampleWith(u"Б) Волга"_s, u"Б) Волга²"_s) << 0 << 2 << int(Stop)
+        << u"✖ Знак ² тест показать не может — напишите ^2"_s << u"строка 11: вариант «Б»: знак ²"_s
+        << one + u": они перечислены в замечаниях к файлу. "_s + stops
+        << u"вопрос 1, вариант «Б»: знак ²"_s << QString() << u"Волга"_s;
+    QTest::newRow("a text too long for its field, in question 5")
+        << sampleWith(u"Б) 180°"_s, u"Б) 180°"_s + QString(48, u'ж')) << 4 << 2 << int(Limit)
+        << u"на 2 знака длиннее поля (52 из 50)"_s << u"строка 39: вариант «Б» не помещается в поле"_s
+        << one + u": они перечислены в замечаниях к файлу. "_s + stops
+        << u"вопрос 5, вариант «Б»: на 2 знака длиннее поля"_s << QString() << u"180°"_s;
+    QTest::newRow("no answer line") << sampleWith(u"Ответ: Б\n"_s, QString()) << 0 << VoprosRec::kLetterField
+                                    << int(Answer) << u"не выбран"_s
+                                    << u"у вопроса 1 нет строки «Ответ: …»"_s << one << QString()
+                                    << u"вопрос 1: нет правильного ответа"_s << u"Б"_s;
+    QTest::newRow("a Latin letter for the answer")
+        << sampleWith(u"Ответ: Б"_s, u"Ответ: B"_s) << 0 << VoprosRec::kLetterField << int(Answer)
+        << u"не выбран (в файле «B»)"_s << u"строка 14: буква ответа: «B» — латинская буква"_s << one
+        << QString() << u"вопрос 1: нет правильного ответа"_s << u"Б"_s;
+    QTest::newRow("an empty question")
+        << sampleWith(u"Вопрос: Какая река самая длинная в Европе?"_s, u"Вопрос:"_s) << 0 << 0 << int(Fit)
+        << u"пусто: тест покажет вопрос без текста"_s << u"строка 9: текст вопроса: пусто"_s << one
+        << QString() << u"вопрос 1: нет текста вопроса"_s << u"Какая река самая длинная в Европе?"_s;
+    // Eleven questions: the first ten are taken, the rest stay in the text.
+    const QByteArray text = sampleText(u"questions.txt"_s);
+    QTest::newRow("eleven questions")
+        << text + "\nВопрос: Лишний?\nА) 1\nБ) 2\nВ) 3\nГ) 4\nОтвет: А\n"_ba << 9 << 0 << int(Fit) << QString()
+        << u"в редактор взяты первые 10 вопросов; остальные (со строки 79) остались только в тексте"_s
+        << u"открыт с ошибками: они перечислены"_s << QString() << QString() << QString();
+    // Nine: the tenth is empty (a blank question has no note of its own), and the test lacks it.
+    QTest::newRow("nine questions")
+        << text.left(text.lastIndexOf("Вопрос:"_ba)) << 9 << 0 << int(Fit)
+        << QString() << u"в файле 9 вопросов, а нужно ровно 10"_s
+        << u"открыт с ошибками: они перечислены"_s << QString() << u"вопрос 10: нет текста вопроса"_s
+        << QString();
+}
+
+// A text with problems is opened as a new test with them marked: beside the
+// field, in the list and in the notes of the file. A save that would write what
+// the test cannot show is refused until the field is mended; a save of a test
+// that lacks something asks first; mended, the save writes the sample's q.txt.
+void TestEditor::importWithProblemsOpensMarked()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, question);
+    QFETCH(int, field);
+    QFETCH(int, where);
+    QFETCH(QString, mark);
+    QFETCH(QString, note);
+    QFETCH(QString, status);
+    QFETCH(QString, refusal);
+    QFETCH(QString, asks);
+    QFETCH(QString, fix);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"вопросы.txt"_s);
+    fixture::writeFile(path, text);
+    const QString q = folder.filePath(u"q.txt"_s);
+    Editor ed;
+    {
+        // A refusal would be answered, and what it said shown.
+        Dialogs importing({choose(path), press(u"OK"_s)});
+        fileAction(&ed.window, u"Импорт текста…"_s)->trigger();
+        QCOMPARE(importing.said, QStringList());
+    }
+
+    QVERIFY(shownTitle(&ed.window).startsWith(u"вопросы.txt — "_s));
+    QVERIFY(shownTitle(&ed.window).contains(u"(текст)"_s));
+    QVERIFY(ed.window.filePath().isEmpty());
+    QVERIFY2(ed.notes().contains(note), qPrintable(ed.notes()));
+    const QString said = ed.window.statusBar()->currentMessage();
+    QVERIFY2(said.contains(status), qPrintable(said));
+    // What was read right is there as written.
+    QCOMPARE(ed.window.document().question(question == 0 ? 1 : 0).texts[0],
+             question == 0 ? u"Кто написал роман в стихах «Евгений Онегин»?"_s
+                           : u"Какая река самая длинная в Европе?"_s);
+
+    ed.window.select(question);
+    QCoreApplication::processEvents();
+    const QString shown = where == Stop    ? ed.stop(field)
+                        : where == Limit  ? ed.limit(field)
+                        : where == Answer ? ed.answer()->currentText()
+                                          : ed.fit(field);
+    QVERIFY2(mark.isEmpty() ? shown.isEmpty() : shown.startsWith(mark), qPrintable(shown));
+    const bool stopped = !refusal.isEmpty();
+    QCOMPARE(ed.listItem(question).contains(u"✖ сохранить нельзя"_s), stopped);
+    if (where == Limit)
+        QVERIFY(hasErrorColour(controlPixels(&ed.window, control<QLabel>(&ed.window, u"limit%1"_s.arg(field)))));
+
+    // The first save: refused, or asked about, or done.
+    {
+        Dialogs saving({stopped ? press(u"OK"_s) : asks.isEmpty() ? choose(q) : press(u"Отмена"_s)});
+        ed.key(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(saving.allAnswered());
+        if (stopped) {
+            QVERIFY2(saving.said.value(0).startsWith(u"Сохранить нельзя"_s), qPrintable(saving.said.value(0)));
+            QVERIFY2(saving.said.value(0).contains(refusal), qPrintable(saving.said.value(0)));
+        } else if (!asks.isEmpty()) {
+            QVERIFY2(saving.said.value(0).contains(asks), qPrintable(saving.said.value(0)));
+        }
+    }
+    if (!stopped && asks.isEmpty()) {
+        QCOMPARE(readFile(q), sampleText(u"q.txt"_s));
+        return;
+    }
+    QVERIFY(!QFile::exists(q));
+    if (fix.isEmpty())
+        return;
+
+    // Mended as the teacher would, the save writes what the sample builds.
+    if (field == VoprosRec::kLetterField) {
+        ed.answer()->setFocus();
+        for (int k = 0; k < letters::index(fix); ++k)
+            QTest::keyClick(ed.answer(), Qt::Key_Down);
+    } else {
+        ed.field(field)->setFocus();
+        ed.field(field)->selectAll();
+        driver::type(ed.field(field), fix);
+    }
+    QCoreApplication::processEvents();
+    if (field < editor::kTexts)
+        QVERIFY(ed.stop(field).isEmpty());
+    QVERIFY(!ed.listItem(question).contains(u"сохранить нельзя"_s));
+    Dialogs saving({choose(q)});
+    ed.key(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saving.allAnswered());
+    QCOMPARE(readFile(q), sampleText(u"q.txt"_s));
+    QVERIFY(shownTitle(&ed.window).startsWith(u"q.txt — "_s));
+}
+
+// A text form opened as a file («Открыть», or named at the start) is read as
+// an import is, its problems marked.
+void TestEditor::openedTextWithProblemsIsMarkedToo()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"вопросы.txt"_s);
+    fixture::writeFile(path, sampleWith(u"Б) Волга"_s, u"Б) Волга²"_s));
+    Editor ed;
+    {
+        Dialogs refusal({press(u"OK"_s)});
+        QVERIFY(ed.window.openPath(path));
+        QCOMPARE(refusal.said, QStringList());
+    }
+    QVERIFY(ed.window.filePath().isEmpty());
+    QVERIFY(ed.stop(2).startsWith(u"✖ Знак ² тест показать не может"_s));
+    QVERIFY(ed.notes().contains(u"строка 11: вариант «Б»: знак ²"_s));
+    QVERIFY(ed.window.statusBar()->currentMessage().startsWith(u"Текст открыт с ошибками в 1 вопросе из 10"_s));
+}
+
+void TestEditor::importRefusesWhatIsNoText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + QByteArray::fromRawData(
+                                   reinterpret_cast<const char *>(u"Вопрос: Кто?\nА) 1\n"), 36)
+                            << u"файл сохранён в кодировке UTF-16"_s;
+    QTest::newRow("no question") << "Список дел на завтра:\n- купить мел\n- проверить тетради\n"_ba
+                                 << u"В нём нет ни одного вопроса: каждый вопрос начинается строкой «Вопрос: …»."_s;
+}
+
+// What cannot be read as questions at all is refused with a plain message,
+// and the test in the editor stays as it was.
+void TestEditor::importRefusesWhatIsNoText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"заметки.txt"_s);
+    fixture::writeFile(path, text);
+    Editor ed;
+    ed.typeInto(0, u"Своё"_s);
+    Dialogs importing({press(u"Не сохранять"_s), choose(path), press(u"OK"_s)});
+    fileAction(&ed.window, u"Импорт текста…"_s)->trigger();
+    QVERIFY(importing.allAnswered());
+    QVERIFY2(importing.said.value(1).startsWith(u"«заметки.txt — "_s), qPrintable(importing.said.value(1)));
+    QVERIFY2(importing.said.value(1).contains(u"не прочитан как текст вопросов; ничего не изменено"_s),
+             qPrintable(importing.said.value(1)));
+    QVERIFY2(importing.said.value(1).contains(why), qPrintable(importing.said.value(1)));
+    QCOMPARE(ed.field(0)->text(), u"Своё"_s);
 }
 
 void TestEditor::incompleteSetAsksFirst()

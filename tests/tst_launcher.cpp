@@ -181,7 +181,9 @@ private Q_SLOTS:
         QTest::newRow("no folder") << QStringList{u"@/нет"_s, u"9А"_s} << good << 2 << u"нет папки"_s;
         QTest::newRow("empty class") << QStringList{u"@"_s, u"  "_s} << good << 2 << u"название класса пусто"_s;
         QTest::newRow("line break in the class") << QStringList{u"@"_s, u"9\nА"_s} << good << 2
-                                                 << u"управляющий символ (U+000A)"_s;
+                                                 << u"название класса не годится: в нём перенос строки"_s;
+        QTest::newRow("tab in the class") << QStringList{u"@"_s, u"9\tА"_s} << good << 2
+                                          << u"название класса не годится: в нём знак табуляции"_s;
         QTest::newRow("line break in the folder") << QStringList{u"@/a\nb"_s, u"9А"_s} << good << 2
                                                   << u"имя папки не годится"_s;
         QTest::newRow("no class") << QStringList{u"@"_s} << good << 2 << u"нужны папка и название класса"_s;

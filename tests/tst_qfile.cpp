@@ -312,11 +312,11 @@ private Q_SLOTS:
         };
 
         QTest::newRow("question of 256") << with(lineOf(2, 0), u"Вопрос: "_s + QString(u'Я').repeated(256))
-                                         << lineOf(2, 0) << u"текст вопроса не помещается в поле: 256 символов, а в поле 255"_s;
+                                         << lineOf(2, 0) << u"текст вопроса не помещается в поле: 256 знаков, а в поле 255"_s;
         QTest::newRow("variant of 51") << with(lineOf(3, 1), u"А) "_s + QString(u'ё').repeated(51))
-                                       << lineOf(3, 1) << u"вариант «А» не помещается в поле: 51 символ, а в поле 50"_s;
+                                       << lineOf(3, 1) << u"вариант «А» не помещается в поле: 51 знак, а в поле 50"_s;
         QTest::newRow("marked space counts") << with(lineOf(3, 4), u"Г) ␣"_s + QString(u'ж').repeated(50))
-                                             << lineOf(3, 4) << u"51 символ, а в поле 50"_s;
+                                             << lineOf(3, 4) << u"51 знак, а в поле 50"_s;
         QTest::newRow("not in code page") << with(lineOf(4, 2), u"Б) x² = 4"_s)
                                           << lineOf(4, 2) << u"вариант «Б»: знак ² тест показать не может — напишите ^2 (позиция 5)"_s;
         QTest::newRow("not in code page, each its own advice")

@@ -276,11 +276,19 @@ void TestQuestionSet::textForm()
     QCOMPARE(loaded.kind, editor::Kind::Text);
     QCOMPARE(editor::encode(loaded.set).bytes, readSource(u"sample/q.txt"_s));
 
+    // A text that does not build is read as far as it goes, its problems
+    // the notes, each with its line; the letter is wrong in three questions.
     QByteArray broken = text;
     broken.replace("Ответ: Б", "Ответ: Q");
-    const editor::Loaded refused = editor::load(broken);
-    QVERIFY(!refused.errors.isEmpty());
-    QVERIFY2(refused.errors.first().startsWith(u"строка "_s), qPrintable(refused.errors.first()));
+    const editor::Loaded partial = editor::load(broken);
+    QVERIFY(partial.errors.isEmpty());
+    QVERIFY(partial.withProblems);
+    QCOMPARE(partial.troubled, 3);
+    QCOMPARE(partial.set[0].letter, u"Q"_s);
+    QCOMPARE(partial.set[1], loaded.set[1]);
+    QCOMPARE(partial.notes.size(), 3);
+    QVERIFY2(partial.notes.first().message.startsWith(u"строка 14: буква ответа: "_s),
+             qPrintable(partial.notes.first().message));
 
     QVERIFY(!editor::looksLikeText(readSource(u"sample/q.txt"_s)));
 

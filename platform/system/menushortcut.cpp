@@ -14,7 +14,7 @@ QString shortcutTextRefusal(const QString &text)
         const auto category = c.category();
         if (category == QChar::Other_Control || category == QChar::Separator_Line
             || category == QChar::Separator_Paragraph)
-            return u"в нём управляющий символ ("_s + codePoint(c.unicode()) + u')';
+            return u"в нём "_s + invisibleName(c.unicode());
     }
     // A wrongly encoded argument comes in with replacement characters.
     if (!text.isValidUtf16() || text.contains(QChar::ReplacementCharacter))

@@ -14,9 +14,18 @@ QString trim(const QString &text)
     return text.mid(first, last - first);
 }
 
-QString codePoint(char32_t u)
+QString invisibleName(char32_t u)
 {
-    return QStringLiteral("U+%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper();
+    switch (u) {
+    case U'\t':
+        return QStringLiteral("знак табуляции");
+    case U'\n':
+    case U'\r':
+        return QStringLiteral("перенос строки");
+    default:
+        return u < 0x20 || (u >= 0x7F && u < 0xA0) ? QStringLiteral("невидимый управляющий знак")
+                                                    : QStringLiteral("невидимый знак");
+    }
 }
 
 }  // namespace platform

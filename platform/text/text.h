@@ -9,7 +9,9 @@ namespace platform {
 // and everything inside the text stay.
 QString trim(const QString &text);
 
-// A character's code point as Unicode writes it: "U+000A", "U+0416".
-QString codePoint(char32_t u);
+// A character nobody sees, named in plain words: "перенос строки",
+// "знак табуляции", "невидимый управляющий знак" for any other control
+// character, "невидимый знак" for the rest.
+QString invisibleName(char32_t u);
 
 }  // namespace platform

@@ -22,8 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const editor::Encoded saved = editor::encode(loaded.set);
     check(saved.bytes.isEmpty() != saved.problems.isEmpty());
     if (loaded.kind == editor::Kind::Text) {
-        // A text form that builds is saved as exactly what the question tool builds.
-        check(saved.bytes == questions::build(input).bytes);
+        // A text form that builds is saved as exactly what the question tool
+        // builds; one read in spite of its problems is one that does not build.
+        const questions::BuildResult built = questions::build(input);
+        check(loaded.withProblems == !built.problems.isEmpty());
+        if (!loaded.withProblems)
+            check(saved.bytes == built.bytes);
+        check(loaded.troubled >= 0 && loaded.troubled <= editor::kQuestions);
     } else {
         // The quiz reads the first ten records, the missing bytes as spaces;
         // saving writes exactly that, unless a byte has no character (0x98).
