@@ -11,6 +11,7 @@
 #include "qfixture.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -216,10 +217,16 @@ void TestQuestionArea::roomsWithoutWidgetsAreTheControls()
     const windows::TextRooms measured = windows::measuringRooms();
     Stand stand;
     QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
+    // The same request and the same face. (Qt 5 gives a widget's font a
+    // list of families holding its one family, which QFont's == counts.)
+    const auto same = [](const QFont &a, const QFont &b) {
+        return a.key() == b.key() && QFontInfo(a).family() == QFontInfo(b).family();
+    };
     for (int f = 0; f < QuestionArea::kTexts; ++f) {
+        const QFont &font = worked[std::size_t(f)].font;
         QCOMPARE(worked[std::size_t(f)].space, measured[std::size_t(f)].space);
-        QCOMPARE(worked[std::size_t(f)].font, measured[std::size_t(f)].font);
-        QCOMPARE(worked[std::size_t(f)].font, control(stand.area, f)->font());
+        QVERIFY2(same(font, measured[std::size_t(f)].font), qPrintable(measured[std::size_t(f)].font.key()));
+        QVERIFY2(same(font, control(stand.area, f)->font()), qPrintable(control(stand.area, f)->font().key()));
     }
     QVERIFY2(worked[0].space > 300 && worked[1].space > 200, qPrintable(QString::number(worked[0].space)));
 }
