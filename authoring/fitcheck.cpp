@@ -4,7 +4,6 @@
 #include "logic/questiontext.h"
 #include "logic/voprosrec.h"
 #include "logic/wording.h"
-#include "forms/questionarea.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,31 +39,31 @@ QString cutMessage(const QString &text, qsizetype visible)
 
 }  // namespace
 
-QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts)
+QList<questions::Finding> fitFindings(int n, const QuestionTexts &texts, const TextRooms &rooms)
 {
     QList<questions::Finding> found;
-    for (int i = 0; i < QuestionArea::kTexts; ++i)
-        if (const auto cut = fitFinding(n, i, texts.text(i)))
+    for (int i = 0; i < VoprosRec::kTexts; ++i)
+        if (const auto cut = fitFinding(n, i, texts.text(i), rooms[std::size_t(i)]))
             found.append(*cut);
     return found;
 }
 
-std::optional<questions::Finding> fitFinding(int n, int field, const QString &text)
+std::optional<questions::Finding> fitFinding(int n, int field, const QString &text, const TextRoom &room)
 {
-    const qsizetype visible = visibleLength(field, text);
+    const qsizetype visible = fittingStart(text, room);
     if (visible >= text.size())
         return std::nullopt;
     return questions::Finding{n, field, cutMessage(text, visible)};
 }
 
-QList<questions::Finding> fitFindings(QByteArrayView bytes)
+QList<questions::Finding> fitFindings(QByteArrayView bytes, const TextRooms &rooms)
 {
     const QByteArray whole = questions::asTheQuizReads(bytes);
     QList<questions::Finding> found;
     for (int n = 1; n <= qtxt::kQuestions; ++n) {
         const VoprosRec rec = VoprosRec::fromBytes(
             qtxt::record(whole, n));
-        found += fitFindings(n, questionTexts(rec));
+        found += fitFindings(n, questionTexts(rec), rooms);
     }
     return found;
 }

@@ -65,7 +65,7 @@ const QList<questions::Finding> &QuestionList::fit(int n) const
         if (!field.cut)
             continue;
         if (!field.finding)
-            field.finding = windows::fitFinding(n + 1, f, texts.text(f));
+            field.finding = windows::fitFinding(n + 1, f, texts.text(f), windows::measuringRooms()[std::size_t(f)]);
         if (field.finding)
             fit.append(*field.finding);
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "questionarea.h"
 
+#include "textfit.h"
+
 #include "logic/letters.h"
 #include "platform/toolkit/forms.h"
 
@@ -10,8 +12,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QTextLayout>
-#include <QtMath>
 
 #include <algorithm>
 
@@ -20,27 +20,9 @@ namespace {
 
 using platform::Place;
 
-constexpr qreal kText1Points = 9.75;
-constexpr Place kText1{0, 3000, 5655, 615};
-constexpr std::array<Place, 4> kOp{{
-    {0, 3840, 3975, 495},
-    {0, 4440, 3975, 495},
-    {0, 5040, 3975, 495},
-    {0, 5640, 3975, 495},
-}};
-
 // A line edit draws its text two pixels in from the left of its contents and
 // clips it at their right edge.
 constexpr int kLineEditMargin = 2;
-
-qreal naturalWidth(const QString &text, const QFont &font)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? line.naturalTextWidth() : 0;
-}
 
 // The room a control has for its text, in pixels.
 int room(const QLineEdit &box)
@@ -62,16 +44,20 @@ int room(const platform::OptionButton &op)
     return op.width() - contents.left();
 }
 
-// Whether text, drawn in font, shows whole in space pixels: the one rule of
-// what the test window cuts off.
-bool fits(const QString &text, const QFont &font, int space)
+// The room of a control as it is drawn, in its own style.
+TextRoom textRoom(const QLineEdit &box)
 {
-    return qCeil(naturalWidth(text, font)) <= space;
+    return {box.font(), room(box)};
+}
+
+TextRoom textRoom(const platform::OptionButton &op)
+{
+    return {op.font(), room(op)};
 }
 
 bool isCut(const QLineEdit &box)
 {
-    return !fits(box.text(), box.font(), room(box));
+    return !fits(box.text(), textRoom(box));
 }
 
 // The caption as shown: the doubled "&" of a literal caption is one.
@@ -82,29 +68,7 @@ QString shownCaption(const platform::OptionButton &op)
 
 bool isCut(const platform::OptionButton &op)
 {
-    return !fits(shownCaption(op), op.font(), room(op));
-}
-
-// How many of the first characters of text show whole in room pixels: all
-// of them when the text fits (the rule of fits, on the same line). Else the
-// full line gives a first guess; the exact measure of a start of the text
-// alone then settles it in a step or two.
-qsizetype fittingStart(const QString &text, const QFont &font, int space)
-{
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    const QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (qCeil(line.isValid() ? line.naturalTextWidth() : 0) <= space)
-        return text.size();
-    qsizetype n = line.isValid() ? line.xToCursor(space, QTextLine::CursorBetweenCharacters) : 0;
-    n = std::clamp<qsizetype>(n, 0, text.size() - 1);
-    const auto startFits = [&](qsizetype k) { return fits(text.left(k), font, space); };
-    while (n > 0 && !startFits(n))
-        --n;
-    while (n + 1 < text.size() && startFits(n + 1))
-        ++n;
-    return n;
+    return !fits(shownCaption(op), textRoom(op));
 }
 
 // How a screen reader names variant k: its letter, then its text once shown.
@@ -167,9 +131,9 @@ QRect QuestionArea::bounds() const
 QuestionArea addQuestionArea(QWidget *parent)
 {
     QuestionArea area;
-    area.Text1 = platform::addTextBox(parent, kText1, platform::formFont(kText1Points));
+    area.Text1 = platform::addTextBox(parent, kText1Place, platform::formFont(kText1Points));
     for (int k = 0; k < 4; ++k) {
-        area.Op[k] = platform::addOptionButton(parent, kOp[k]);
+        area.Op[k] = platform::addOptionButton(parent, kOpPlaces[k]);
         area.Op[k]->setAccessibleName(variantName(k + 1, QString()));
     }
     return area;
@@ -199,15 +163,24 @@ std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
     return cut;
 }
 
+TextRooms measuringRooms()
+{
+    const QuestionArea &area = measuringArea();
+    TextRooms rooms;
+    rooms[0] = textRoom(*area.Text1);
+    for (int k = 0; k < 4; ++k)
+        rooms[std::size_t(k + 1)] = textRoom(*area.Op[std::size_t(k)]);
+    return rooms;
+}
+
 // Measured with the font and the room of the stand-in's control, as the
 // control itself measures the text it shows (see isCut).
 bool cutOff(int i, const QString &text)
 {
     const QuestionArea &area = measuringArea();
     if (i == 0)
-        return !fits(text, area.Text1->font(), room(*area.Text1));
-    const platform::OptionButton &op = *area.Op[std::size_t(i - 1)];
-    return !fits(text, op.font(), room(op));
+        return !fits(text, textRoom(*area.Text1));
+    return !fits(text, textRoom(*area.Op[std::size_t(i - 1)]));
 }
 
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
@@ -221,9 +194,7 @@ std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &
 qsizetype visibleLength(int i, const QString &text)
 {
     const QuestionArea &area = measuringArea();
-    const QWidget *control = i == 0 ? static_cast<QWidget *>(area.Text1) : area.Op[std::size_t(i - 1)];
-    const int space = i == 0 ? room(*area.Text1) : room(*area.Op[std::size_t(i - 1)]);
-    return fittingStart(text, control->font(), space);
+    return fittingStart(text, i == 0 ? textRoom(*area.Text1) : textRoom(*area.Op[std::size_t(i - 1)]));
 }
 
 }  // namespace windows

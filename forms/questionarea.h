@@ -2,6 +2,7 @@
 #pragma once
 
 #include "logic/teststate.h"
+#include "forms/textfit.h"
 #include "platform/toolkit/units.h"
 
 #include <array>
@@ -68,5 +69,9 @@ bool cutOff(int i, const QString &text);
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts);
 // The same for one text, shown as text i.
 qsizetype visibleLength(int i, const QString &text);
+
+// The rooms of the hidden controls those measures are made on, in the style
+// the application draws in. Needs a QApplication.
+TextRooms measuringRooms();
 
 }  // namespace windows

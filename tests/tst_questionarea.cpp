@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: MIT
 // What the question box and the option buttons cut off: the measure agrees
-// with what the controls show on screen, at the edge of fitting.
+// with what the controls show on screen, at the edge of fitting, and the
+// measure without widgets agrees with the controls'.
 
+#include "platform/text/codepage.h"
 #include "platform/toolkit/forms.h"
 #include "forms/questionarea.h"
+#include "forms/textfit.h"
+#include "logic/voprosrec.h"
 #include "qfixture.h"
 
+#include <QFile>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -56,6 +62,8 @@ private slots:
     void shortTextsFit();
     void visibleLengthEndsWhereTheScreenDoes_data();
     void visibleLengthEndsWhereTheScreenDoes();
+    void roomsWithoutWidgetsAreTheControls();
+    void measureWithoutWidgetsAgrees();
 };
 
 void TestQuestionArea::edgeOfFitting_data()
@@ -158,6 +166,93 @@ void TestQuestionArea::visibleLengthEndsWhereTheScreenDoes()
              "the last character counted visible is not seen");
     if (visible + 1 < text.size())
         QCOMPARE(shotWith(visible + 1, u'Ж'), shotWith(visible + 1, u'О'));
+}
+
+
+namespace {
+
+// Texts at the edge of each room and across it: every character the quiz can
+// show repeated, and the words of the sample's questions strung together, at
+// every length from well inside to well past the edge; and the texts of the
+// sample q.txt itself.
+QList<QString> edgeTexts(int field)
+{
+    const windows::TextRoom room = windows::testWindowRooms()[std::size_t(field)];
+    QList<QString> units;
+    for (int b = 0x20; b < 0x100; ++b)
+        if (b != 0x7F && b != 0x98)
+            units << platform::cp1251::decode(QByteArray(1, char(b)));
+    units << u"вода "_s << u"Ш i"_s << u"«Волга» — "_s;
+    QList<QString> texts;
+    for (const QString &unit : units) {
+        // A space or a soft hyphen alone is never cut: a line's trailing
+        // spaces take no room.
+        QString text;
+        while (windows::fits(text, room) && text.size() < 400)
+            text += unit;
+        if (text.size() >= 400)
+            continue;
+        for (qsizetype n = std::max<qsizetype>(0, text.size() - 6); n <= text.size() + 6; ++n)
+            texts << text.repeated(2).left(n);
+    }
+    QFile sample(qEnvironmentVariable("ITOG_SOURCE_DIR") + u"/sample/q.txt"_s);
+    if (sample.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = sample.readAll();
+        for (int n = 1; n <= qtxt::kQuestions; ++n) {
+            const QuestionTexts shown = questionTexts(VoprosRec::fromBytes(qtxt::record(bytes, n)));
+            for (int f = 0; f < QuestionArea::kTexts; ++f)
+                texts << shown.text(f) << shown.text(f).repeated(2);
+        }
+    }
+    return texts;
+}
+
+}  // namespace
+
+// The rooms worked out without widgets are those of the controls the editor
+// measures on, and those of the question area on a window on screen.
+void TestQuestionArea::roomsWithoutWidgetsAreTheControls()
+{
+    const windows::TextRooms worked = windows::testWindowRooms();
+    const windows::TextRooms measured = windows::measuringRooms();
+    Stand stand;
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
+    // The same request and the same face. (Qt 5 gives a widget's font a
+    // list of families holding its one family, which QFont's == counts.)
+    const auto same = [](const QFont &a, const QFont &b) {
+        return a.key() == b.key() && QFontInfo(a).family() == QFontInfo(b).family();
+    };
+    for (int f = 0; f < QuestionArea::kTexts; ++f) {
+        const QFont &font = worked[std::size_t(f)].font;
+        QCOMPARE(worked[std::size_t(f)].space, measured[std::size_t(f)].space);
+        QVERIFY2(same(font, measured[std::size_t(f)].font), qPrintable(measured[std::size_t(f)].font.key()));
+        QVERIFY2(same(font, control(stand.area, f)->font()), qPrintable(control(stand.area, f)->font().key()));
+    }
+    QVERIFY2(worked[0].space > 300 && worked[1].space > 200, qPrintable(QString::number(worked[0].space)));
+}
+
+// Over the sample and thousands of texts at the edge, the measure without
+// widgets gives the count shown whole and the cut of the editor's stand-in,
+// and the cut of the controls on screen showing the text.
+void TestQuestionArea::measureWithoutWidgetsAgrees()
+{
+    const windows::TextRooms rooms = windows::testWindowRooms();
+    Stand stand;
+    QVERIFY(QTest::qWaitForWindowExposed(&stand.window, fixture::scaled(5000)));
+    int cut = 0, whole = 0;
+    for (int f = 0; f < QuestionArea::kTexts; ++f) {
+        for (const QString &text : edgeTexts(f)) {
+            const bool fits = windows::fits(text, rooms[std::size_t(f)]);
+            QCOMPARE(windows::fittingStart(text, rooms[std::size_t(f)]), windows::visibleLength(f, text));
+            QCOMPARE(!fits, windows::cutOff(f, text));
+            stand.area.show(textsWith(f, text));
+            if (stand.area.cutOff()[std::size_t(f)] != !fits)
+                QFAIL(qPrintable(u"field %1, «%2»: cut on screen %3"_s.arg(f).arg(text).arg(!fits ? u"no"_s : u"yes"_s)));
+            ++(fits ? whole : cut);
+        }
+    }
+    // Both sides of the edge were measured, many times.
+    QVERIFY2(cut > 1000 && whole > 1000, qPrintable(u"%1 cut, %2 whole"_s.arg(cut).arg(whole)));
 }
 
 QTEST_MAIN(TestQuestionArea)

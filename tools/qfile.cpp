@@ -12,9 +12,9 @@
 #include "platform/system/safefile.h"
 #include "platform/text/codepage.h"
 #include "authoring/fitcheck.h"
-#include "platform/toolkit/forms.h"
+#include "platform/toolkit/formfont.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -259,7 +259,7 @@ int runBuild(const QStringList &args)
         out(u"По этому файлу сейчас идёт тест: оставшиеся вопросы ученик получит из новой версии.\n"_s);
     for (const questions::Problem &warning : result.warnings)
         err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(warning.line), warning.message));
-    for (const questions::Finding &cut : windows::fitFindings(result.bytes)) {
+    for (const questions::Finding &cut : windows::fitFindings(result.bytes, windows::testWindowRooms())) {
         const int line = result.fieldLines.at(cut.question - 1).at(std::size_t(cut.field));
         err(u"%1, строка %2: внимание: %3\n"_s.arg(shown(input), QString::number(line), questions::describe(cut)));
     }
@@ -275,7 +275,7 @@ int runDump(const QStringList &args)
     QByteArray bytes;
     if (!readFile(path, qtxt::kMaxBytes, bytes))
         return kFailure;
-    out(questions::dump(bytes, windows::fitFindings(bytes)));
+    out(questions::dump(bytes, windows::fitFindings(bytes, windows::testWindowRooms())));
     return kOk;
 }
 
@@ -283,7 +283,7 @@ int runDump(const QStringList &args)
 // warning: the quiz still runs.
 void listWarnings(QByteArrayView bytes, void (*print)(const QString &))
 {
-    for (const QList<questions::Finding> &findings : {questions::controlWarnings(bytes), windows::fitFindings(bytes)}) {
+    for (const QList<questions::Finding> &findings : {questions::controlWarnings(bytes), windows::fitFindings(bytes, windows::testWindowRooms())}) {
         for (const questions::Finding &warning : findings)
             print(u"  внимание: "_s + questions::describe(warning) + u'\n');
     }
@@ -395,16 +395,13 @@ int main(int argc, char *argv[])
     // Answered before the application object exists, like every program's.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-qfile"_s, kUsage))
         return *status;
-    // The texts are measured on the test window's own controls, which takes a
-    // QApplication that needs no display, with the fonts the quiz draws with.
+    // The texts are measured in the fonts the quiz draws with and the rooms of
+    // its controls, worked out without widgets: a QGuiApplication that needs
+    // no display is enough.
     platform::measureWithoutDisplay();
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     // The data folder of the quiz's programs, where copies of files written in place are kept.
-    QApplication::setOrganizationName(u"itogtest"_s);
-    // The tool shows no window: the forms' face as every widget's starting
-    // font spares the search for the desktop's face, which a line edit lays
-    // its empty text out in before it is given its own font.
-    QApplication::setFont(platform::defaultFormFont());
+    QCoreApplication::setOrganizationName(u"itogtest"_s);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty())

@@ -19,8 +19,6 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -54,44 +52,6 @@ void setPaletteColor(QWidget *widget, QPalette::ColorRole role, const QColor &co
 }
 
 }  // namespace
-
-// The forms' face. Where the machine lacks it, says so once on stderr and
-// gives the face the machine draws sans-serif text with instead, asked for by
-// name: a missing face would make Qt search for fallbacks script by script,
-// which costs the start-up dearly.
-QString formFace()
-{
-    static const QString face = [] {
-        const QStringList choices = formFaceChoices();
-        for (const QString &choice : choices)
-            if (platform::hasFontFamily(choice))
-                return choice;
-        const QString substitute = QFontInfo(QFont(QStringLiteral("sans-serif"))).family();
-        writeErr(QCoreApplication::applicationName() + u": нет шрифта «"_s + choices.first()
-                 + u"»: окна и проверка длины текстов используют «"_s + substitute
-                 + u"», и что помещается на экране, может отличаться от компьютеров с этим шрифтом. "_s
-                 + missingFormFaceAdvice() + u'\n');
-        return substitute;
-    }();
-    return face;
-}
-
-QFont formFont(qreal points)
-{
-    QFont font(formFace());
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    return font;
-}
-
-QFont defaultFormFont()
-{
-    return formFont(8.25);
-}
 
 QString literalCaption(const QString &text)
 {

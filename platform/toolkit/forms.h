@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/toolkit/formfont.h"
 #include "platform/toolkit/units.h"
 
 #include <QFont>
@@ -18,18 +19,6 @@ class QImage;
 class QLabel;
 
 namespace platform {
-
-// The forms' face at the given size: the one face the windows are laid out for
-// and the fit of every text is measured in (Liberation Sans, with Arial's
-// metrics, on Linux), so that what fits on one machine fits on all.
-QFont formFont(qreal points);
-// The face formFont gives: the first of this system's form faces that the
-// machine has, else its sans-serif face, after one warning on stderr.
-QString formFace();
-
-// The font a form and its controls use when they are given none: the face
-// above at 8.25 points (11 pixels at 96 dots per inch).
-QFont defaultFormFont();
 
 // A caption shown exactly as given: "&" makes no access key.
 QString literalCaption(const QString &text);
