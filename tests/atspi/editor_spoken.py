@@ -81,6 +81,14 @@ def main():
             return None
         window = wait_for("the editor's window", frame)
         if os.environ.get("ITOG_WM") == "none":
+            # With no window manager the window may take the keyboard as it
+            # maps, before Orca hears of the editor: the keyboard goes to the
+            # root window first, so the click below activates the window
+            # while Orca listens.
+            root = subprocess.run(["xwininfo", "-root"], capture_output=True, text=True, check=True).stdout
+            root_id = next(w for w in root.split() if w.startswith("0x"))
+            subprocess.run(["xdotool", "windowfocus", "--sync", root_id], check=True)
+            wait_for("the editor's window inactive", lambda: not window.getState().contains(pyatspi.STATE_ACTIVE))
             x, y, w, h = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             subprocess.run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + 4), "click", "1"],
                            check=True)
