@@ -17,10 +17,12 @@ a path with Cyrillic letters and spaces is the one read:
   the blue crosses where they belong, and the strip the name and
   «Количество ваших правильных ответов 5»: pixel for pixel what the test
   window's own strip draws for that text (STRIPREF), so no letter can be
-  misread;
+  misread; after the first answer the editor saves q.txt and says in a box
+  that a test is running on it (the quiz goes on with the new file), and
+  after the test it saves it again and says nothing of a test;
 - the editor opens the file.
-Screenshots of the three windows and of the editor are left in SHOTS
-(wine-*.png).
+Screenshots of the three windows, of the editor and of its box are left in
+SHOTS (wine-*.png).
 Usage: take_test.py ROOT DIST SHOTS STRIPREF"""
 
 import os
@@ -235,6 +237,11 @@ def take_test(root, dist, shots, stripref, workdir, env):
             middle, _ = cell_points(card, n, k + 1)
             wait_for("the red cell of question %d (%s)" % (n, LETTERS[k]),
                      lambda: Screen().pixel(*middle) == RED)
+            if n == 1:
+                # The teacher saves while the test runs: the editor says so,
+                # and the quiz goes on with the file the save put in place.
+                save_in_editor(dist, shots, workdir, env, True)
+                xdotool("windowactivate", "--sync", test)
         click(origin, BUTTONS["Итог теста"], BUTTON_SIZE)
         time.sleep(1.5)
         screen = Screen()
@@ -269,6 +276,49 @@ def take_test(root, dist, shots, stripref, workdir, env):
         if quiz.poll() is None:
             quiz.terminate()
             quiz.wait(10)
+
+
+def windows_named(title):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                          capture_output=True, text=True).stdout.split()
+
+
+def save_in_editor(dist, shots, workdir, env, test_running):
+    """The editor opens q.txt and saves it (Ctrl+S): the file is replaced, and
+    only while a quiz runs on it does a box (the editor's title, like its
+    window's) say that a test is running on it."""
+    q = os.path.join(workdir, "q.txt")
+    before = os.stat(q).st_ino
+    title = "q.txt — %s — Редактор вопросов" % os.path.basename(os.path.normpath(workdir))
+    editor = subprocess.Popen([WINE, os.path.join(dist, "itogtest-editor.exe"), "q.txt"], cwd=workdir, env=env)
+    try:
+        window = wait_window(title)
+        time.sleep(1)
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "ctrl+s")
+        wait_for("q.txt replaced by the editor's save", lambda: os.stat(q).st_ino != before)
+        if test_running:
+            box = wait_for("the editor's box that a test is running",
+                           lambda: [w for w in windows_named(title) if w != window])[0]
+            time.sleep(1)
+            frame_shot(box, os.path.join(shots, "wine-editor-test-running.png"))
+            xdotool("windowactivate", "--sync", box)
+            xdotool("key", "Return")
+            wait_for("the box closed", lambda: windows_named(title) == [window])
+        else:
+            time.sleep(2)
+            if windows_named(title) != [window]:
+                fail("the editor's save with no test running showed a box")
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "ctrl+q")
+        editor.wait(30)
+    finally:
+        if editor.poll() is None:
+            editor.terminate()
+            editor.wait(10)
+    print("wine take_test: the editor saved q.txt %s" % ("and said a test is running on it" if test_running
+                                                      else "with no test running, and said nothing of one"),
+          flush=True)
 
 
 def editor_shot(dist, shots, workdir, env):
@@ -416,6 +466,7 @@ def main():
     class_shortcut(dist, workdir, env)
     long_folder_shortcut(dist, env)
     take_test(root, dist, shots, stripref, workdir, env)
+    save_in_editor(dist, shots, workdir, env, False)
     editor_shot(dist, shots, workdir, env)
     print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
 
