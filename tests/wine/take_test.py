@@ -9,7 +9,8 @@ a path with Cyrillic letters and spaces is the one read:
 - itogtest-qfile.exe check q.txt says «в порядке», also in a console of code
   page 866;
 - a class shortcut is made, started (the quiz opens in the folder), made
-  again (replaced, not doubled) and removed, then the same for all users;
+  again (replaced, not doubled) and removed, then the same for all users,
+  which a folder closed to other accounts refuses;
 - a whole test: the name typed in Russian, the instructions, the ten
   questions answered by mouse clicks (odd ones right, even ones with the
   next letter: 5 right), the total. Every fixed answer must turn its cell
@@ -389,8 +390,20 @@ def class_shortcut(dist, workdir, env):
                    capture_output=True, check=True)
     if os.path.exists(common):
         fail("--remove --all-users left %s" % common)
+    # A folder other accounts cannot open (Wine shows the ACL it makes from
+    # the Unix mode): the entry for every account is refused, and says why.
+    os.chmod(workdir, 0o750)
+    try:
+        closed = subprocess.run([WINE, tool, "launcher", "--all-users", folder, "8А"], cwd=workdir, env=env,
+                                capture_output=True)
+    finally:
+        os.chmod(workdir, 0o755)
+    said = closed.stdout.decode("utf-8", "replace") + closed.stderr.decode("utf-8", "replace")
+    if (closed.returncode == 0 or os.path.exists(common)
+            or "другие учётные записи не могут открыть папку «%s»" % folder not in said):
+        fail("--all-users for a folder closed to others: status %d, %r" % (closed.returncode, said))
     print("wine take_test: the class shortcut started the quiz in its folder and was removed; "
-          "the same for all users", flush=True)
+          "the same for all users, refused for a folder closed to others", flush=True)
 
 
 def check_help_and_manifest(dist, env):
