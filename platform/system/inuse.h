@@ -19,7 +19,11 @@
 //   that byte and gives it up at once, so a mark being taken in that instant
 //   fails (and the program keeps its earlier mark until its next follow),
 //   and two programs asking at the same instant may each see the other's
-//   question as a mark.
+//   question as a mark. The handle keeps the file it holds: where Windows
+//   deletes a file only once its last handle closes (before Windows 10's
+//   immediate deletion on NTFS, and under Wine), a q.txt deleted during a
+//   test keeps its name until the quiz ends; Windows opens it no more
+//   meanwhile (the next question says the file cannot be read), Wine does.
 
 #include <QFile>
 #include <QString>
