@@ -17,4 +17,10 @@ bool makePipe(const QString &path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+// A deleted file's name goes at once.
+bool keepsDeletedOpenFiles()
+{
+    return false;
+}
+
 }  // namespace fixture

@@ -43,6 +43,13 @@ struct Run
 bool hasPathPipes();
 bool makePipe(const QString &path);
 
+// Whether a file deleted while another handle holds it open stays readable
+// under its name until that handle closes: so under Wine, which models
+// neither Windows' refusal to open a file whose deletion is pending nor the
+// immediate deletion of Windows 10's NTFS. The quiz's mark of q.txt in use
+// is such a handle.
+bool keepsDeletedOpenFiles();
+
 // How many times longer than on an idle machine a wait may take here: twice
 // the load (runnable processes over the last minute) a processor this test
 // may use, rounded up, from 1 to 8; ITOG_WAIT_SCALE gives it instead. Waits

@@ -33,10 +33,11 @@ struct BadFile
     std::function<void(const fixture::WorkDir &)> prepare;
     // Runs just before question `n` is asked; may change q.txt behind the quiz's back.
     std::function<void(const fixture::WorkDir &, int n)> between;
-    int endsAt = 0;       // the question whose asking ends the program; 0 for none
-    bool dialog = false;  // the end is reported in a message box
-    QString firstText;    // what question 1 shows
-    bool pipe = false;    // needs a pipe at a file's path, which Windows has not
+    int endsAt = 0;        // the question whose asking ends the program; 0 for none
+    bool dialog = false;   // the end is reported in a message box
+    QString firstText;     // what question 1 shows
+    bool pipe = false;     // needs a pipe at a file's path, which Windows has not
+    bool deletes = false;  // deletes q.txt, which the quiz's mark holds open
 };
 
 void writeAt(const fixture::WorkDir &dir, int n, int when, const QByteArray &bytes)
@@ -93,7 +94,7 @@ const QList<BadFile> &badFiles()
                  if (n == 6)
                      QFile::remove(d.qtxt());
              },
-             6, true, u"Вопрос 1"_s},
+             6, true, u"Вопрос 1"_s, false, true},
         };
     }();
     return cases;
@@ -144,6 +145,8 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         const BadFile &bad = badFiles().at(index);
+        if (bad.deletes && fixture::keepsDeletedOpenFiles())
+            QSKIP("here a deleted file held open stays readable under its name, so the quiz goes on with it");
         fixture::WorkDir dir;
         if (bad.prepare)
             bad.prepare(dir);

@@ -31,14 +31,14 @@ bool sameFile(int a, int b)
 
 InUseMark::~InUseMark()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (held_ >= 0)
+        ::close(int(held_));
 }
 
 void InUseMark::follow(const QFile &file)
 {
     const int handle = file.handle();
-    if (handle < 0 || (fd_ >= 0 && sameFile(fd_, handle)))
+    if (handle < 0 || (held_ >= 0 && sameFile(int(held_), handle)))
         return;
     const int fd = ::fcntl(handle, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
@@ -48,9 +48,9 @@ void InUseMark::follow(const QFile &file)
         ::close(fd);
         return;
     }
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = fd;
+    if (held_ >= 0)
+        ::close(int(held_));
+    held_ = fd;
 }
 
 bool markedInUse(const QString &path)

@@ -74,8 +74,8 @@ struct FileWrite
 //
 // On Windows: the file is always replaced by ReplaceFileW, which keeps the old
 // file's ACL, owner, attributes and creation time; there is no write in place,
-// no backup, and no mark of a file in use; the rules on other accounts' links
-// and files above are POSIX's.
+// no backup; inUse is asked as on POSIX (inuse.h); the rules on other
+// accounts' links and files above are POSIX's.
 FileWrite writeWholeFile(const QString &path, const QByteArray &bytes,
                          QFile::Permissions newMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                                                       | QFile::ReadOther);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "safefile.h"
 
+#include "inuse.h"
 #include "safefile_p.h"
 #include "safefile_windows_p.h"
 
@@ -15,14 +16,15 @@
 using namespace Qt::StringLiterals;
 
 namespace platform {
-namespace {
+
+namespace detail {
 
 // The path as the wide-character calls take it: backslashes, and for a path
 // too long for the old limit (MAX_PATH less room for an 8.3 name, where
 // CreateDirectoryW stops) the \\?\ form, which every call takes at any length,
 // whether or not the system has long paths turned on. A device or pipe name
 // (\\.\…) is left as it is.
-std::wstring native(const QString &path)
+std::wstring nativePath(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
     if (shown.size() < MAX_PATH - 12 || shown.startsWith(u"\\\\?\\"_s) || shown.startsWith(u"\\\\.\\"_s))
@@ -34,6 +36,15 @@ std::wstring native(const QString &path)
     if (full.size() > 2 && full.at(1) == u':')
         return (u"\\\\?\\"_s + full).toStdWString();
     return shown.toStdWString();
+}
+
+}  // namespace detail
+
+namespace {
+
+std::wstring native(const QString &path)
+{
+    return detail::nativePath(path);
 }
 
 // A handle closed when it goes out of scope.
@@ -201,6 +212,8 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
             return result;
         }
     }
+    // Asked before the file is replaced: the mark is on the old file.
+    const bool inUse = existed && markedInUse(path);
     QString temporary;
     Handle out(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
@@ -229,6 +242,7 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         if (replaced) {
             result.ok = true;
             result.oldKept = false;
+            result.inUse = inUse;
             return result;
         }
         error = ::GetLastError();
@@ -243,6 +257,7 @@ FileWrite writeWholeFile(const QString &path, const QByteArray &bytes, QFile::Pe
         if (::MoveFileExW(fresh.c_str(), file.c_str(), MOVEFILE_WRITE_THROUGH)) {
             result.ok = true;
             result.oldKept = false;
+            result.inUse = inUse;
             return result;
         }
         result.oldKept = false;

@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The one call of the Windows safe file a test may play: the failures of
-// ReplaceFileW that leave the old file gone happen on real disks (a virus
-// scanner holding the new file, a network share) and never under Wine.
+// What the Windows files of platform/system share: the path as Windows' own
+// calls take it, and the one call of the safe file a test may play (the
+// failures of ReplaceFileW that leave the old file gone happen on real disks,
+// a virus scanner holding the new file, a network share, and never under Wine).
+
+#include <QString>
+
+#include <string>
 
 namespace platform::detail {
+
+// The path as the wide-character calls take it: backslashes, and for a path
+// too long for the old limit the \\?\ form.
+std::wstring nativePath(const QString &path);
 
 // Puts the file replacement in the place of the file replaced, as ReplaceFileW
 // does without a backup; false with the thread's last error set when it fails.

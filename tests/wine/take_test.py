@@ -9,7 +9,8 @@ a path with Cyrillic letters and spaces is the one read:
 - itogtest-qfile.exe check q.txt says «в порядке», also in a console of code
   page 866;
 - a class shortcut is made, started (the quiz opens in the folder), made
-  again (replaced, not doubled) and removed, then the same for all users;
+  again (replaced, not doubled) and removed, then the same for all users,
+  which a folder closed to other accounts refuses;
 - a whole test: the name typed in Russian, the instructions, the ten
   questions answered by mouse clicks (odd ones right, even ones with the
   next letter: 5 right), the total. Every fixed answer must turn its cell
@@ -17,10 +18,12 @@ a path with Cyrillic letters and spaces is the one read:
   the blue crosses where they belong, and the strip the name and
   «Количество ваших правильных ответов 5»: pixel for pixel what the test
   window's own strip draws for that text (STRIPREF), so no letter can be
-  misread;
+  misread; after the first answer the editor saves q.txt and says in a box
+  that a test is running on it (the quiz goes on with the new file), and
+  after the test it saves it again and says nothing of a test;
 - the editor opens the file.
-Screenshots of the three windows and of the editor are left in SHOTS
-(wine-*.png).
+Screenshots of the three windows, of the editor and of its box are left in
+SHOTS (wine-*.png).
 Usage: take_test.py ROOT DIST SHOTS STRIPREF"""
 
 import os
@@ -235,6 +238,11 @@ def take_test(root, dist, shots, stripref, workdir, env):
             middle, _ = cell_points(card, n, k + 1)
             wait_for("the red cell of question %d (%s)" % (n, LETTERS[k]),
                      lambda: Screen().pixel(*middle) == RED)
+            if n == 1:
+                # The teacher saves while the test runs: the editor says so,
+                # and the quiz goes on with the file the save put in place.
+                save_in_editor(dist, shots, workdir, env, True)
+                xdotool("windowactivate", "--sync", test)
         click(origin, BUTTONS["Итог теста"], BUTTON_SIZE)
         time.sleep(1.5)
         screen = Screen()
@@ -269,6 +277,49 @@ def take_test(root, dist, shots, stripref, workdir, env):
         if quiz.poll() is None:
             quiz.terminate()
             quiz.wait(10)
+
+
+def windows_named(title):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                          capture_output=True, text=True).stdout.split()
+
+
+def save_in_editor(dist, shots, workdir, env, test_running):
+    """The editor opens q.txt and saves it (Ctrl+S): the file is replaced, and
+    only while a quiz runs on it does a box (the editor's title, like its
+    window's) say that a test is running on it."""
+    q = os.path.join(workdir, "q.txt")
+    before = os.stat(q).st_ino
+    title = "q.txt — %s — Редактор вопросов" % os.path.basename(os.path.normpath(workdir))
+    editor = subprocess.Popen([WINE, os.path.join(dist, "itogtest-editor.exe"), "q.txt"], cwd=workdir, env=env)
+    try:
+        window = wait_window(title)
+        time.sleep(1)
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "ctrl+s")
+        wait_for("q.txt replaced by the editor's save", lambda: os.stat(q).st_ino != before)
+        if test_running:
+            box = wait_for("the editor's box that a test is running",
+                           lambda: [w for w in windows_named(title) if w != window])[0]
+            time.sleep(1)
+            frame_shot(box, os.path.join(shots, "wine-editor-test-running.png"))
+            xdotool("windowactivate", "--sync", box)
+            xdotool("key", "Return")
+            wait_for("the box closed", lambda: windows_named(title) == [window])
+        else:
+            time.sleep(2)
+            if windows_named(title) != [window]:
+                fail("the editor's save with no test running showed a box")
+        xdotool("windowactivate", "--sync", window)
+        xdotool("key", "ctrl+q")
+        editor.wait(30)
+    finally:
+        if editor.poll() is None:
+            editor.terminate()
+            editor.wait(10)
+    print("wine take_test: the editor saved q.txt %s" % ("and said a test is running on it" if test_running
+                                                      else "with no test running, and said nothing of one"),
+          flush=True)
 
 
 def editor_shot(dist, shots, workdir, env):
@@ -339,8 +390,20 @@ def class_shortcut(dist, workdir, env):
                    capture_output=True, check=True)
     if os.path.exists(common):
         fail("--remove --all-users left %s" % common)
+    # A folder other accounts cannot open (Wine shows the ACL it makes from
+    # the Unix mode): the entry for every account is refused, and says why.
+    os.chmod(workdir, 0o750)
+    try:
+        closed = subprocess.run([WINE, tool, "launcher", "--all-users", folder, "8А"], cwd=workdir, env=env,
+                                capture_output=True)
+    finally:
+        os.chmod(workdir, 0o755)
+    said = closed.stdout.decode("utf-8", "replace") + closed.stderr.decode("utf-8", "replace")
+    if (closed.returncode == 0 or os.path.exists(common)
+            or "другие учётные записи не могут открыть папку «%s»" % folder not in said):
+        fail("--all-users for a folder closed to others: status %d, %r" % (closed.returncode, said))
     print("wine take_test: the class shortcut started the quiz in its folder and was removed; "
-          "the same for all users", flush=True)
+          "the same for all users, refused for a folder closed to others", flush=True)
 
 
 def check_help_and_manifest(dist, env):
@@ -416,6 +479,7 @@ def main():
     class_shortcut(dist, workdir, env)
     long_folder_shortcut(dist, env)
     take_test(root, dist, shots, stripref, workdir, env)
+    save_in_editor(dist, shots, workdir, env, False)
     editor_shot(dist, shots, workdir, env)
     print("wine take_test: whole test taken in %s, card and result read back from the screen" % workdir)
 
