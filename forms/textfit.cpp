@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "textfit.h"
 
+#include "platform/toolkit/formface.h"
 #include "platform/toolkit/formfont.h"
 
 #include <QTextLayout>
@@ -11,12 +12,10 @@
 namespace windows {
 namespace {
 
-// Fusion's line edit: a frame of one pixel each side, and the text drawn two
-// pixels in from the left of its contents. Its radio button: an indicator of
-// 14 pixels and 6 between it and the caption.
+// A line edit, in Fusion as in Windows' styles: a frame of one pixel each
+// side, and the text drawn two pixels in from the left of its contents.
 constexpr int kLineEditFrame = 1;
 constexpr int kLineEditMargin = 2;
-constexpr int kRadioCaptionLeft = 14 + 6;
 
 // The line the text makes when laid out at its natural width.
 qreal naturalWidth(const QString &text, const QFont &font)
@@ -33,7 +32,7 @@ qreal naturalWidth(const QString &text, const QFont &font)
 TextRooms testWindowRooms()
 {
     const QFont font = platform::defaultFormFont();
-    const TextRoom variant{font, platform::twipsToPixels(kOpPlaces[0].width) - kRadioCaptionLeft};
+    const TextRoom variant{font, platform::twipsToPixels(kOpPlaces[0].width) - platform::radioCaptionLeft()};
     return {TextRoom{platform::formFont(kText1Points),
                      platform::twipsToPixels(kText1Place.width) - 2 * kLineEditFrame - kLineEditMargin},
             variant, variant, variant, variant};

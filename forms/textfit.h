@@ -35,9 +35,10 @@ struct TextRoom
 // order (the question, then the variants А to Г).
 using TextRooms = std::array<TextRoom, 5>;
 
-// The rooms as the test window has them in Qt's own style (Fusion) at 96
-// dots per inch, the style every program gets offscreen: worked out without
-// any widget, for a program that only measures. The controls themselves
+// The rooms as the test window has them in the style the forms get on this
+// system (Fusion on Linux, as every program offscreen; Windows' own there) at
+// 96 dots per inch: worked out without any widget, for a program that only
+// measures. The controls themselves
 // measure their room in the style they are drawn in (questionarea.h).
 TextRooms testWindowRooms();
 

@@ -15,4 +15,10 @@ QString missingFormFaceAdvice()
     return QStringLiteral("Установите шрифт «MS Sans Serif» или «Liberation Sans» в папку шрифтов Windows.");
 }
 
+// Windows' styles: an indicator of 13 pixels, 6 before the caption.
+int radioCaptionLeft()
+{
+    return 13 + 6;
+}
+
 }  // namespace platform
