@@ -22,7 +22,8 @@
 
 #include <cstring>
 
-// u"…"_s: a QString on the literal's own bytes, as Qt 6.4 makes it.
+// u"…"_s and "…"_ba: a QString and a QByteArray on the literal's own
+// bytes, as Qt 6.4 makes them.
 namespace Qt {
 inline namespace Literals {
 inline namespace StringLiterals {
@@ -30,6 +31,11 @@ inline namespace StringLiterals {
 inline QString operator""_s(const char16_t *str, size_t size) noexcept
 {
     return QString::fromRawData(reinterpret_cast<const QChar *>(str), int(size));
+}
+
+inline QByteArray operator""_ba(const char *str, size_t size) noexcept
+{
+    return QByteArray::fromRawData(str, int(size));
 }
 
 }  // namespace StringLiterals
