@@ -1521,10 +1521,7 @@ void TestEditor::writeFailuresKeepTheFile()
     QVERIFY(QDir().mkpath(folder));
     const QString q = folder + u"/q.txt"_s;
     const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
-    {
-        QFile out(q);
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    }
+    fixture::writeFile(q, bytes);
     Editor ed;
     QVERIFY(ed.window.openPath(q));
     ed.typeInto(0, u" (изменён)"_s);
@@ -1576,10 +1573,7 @@ void TestEditor::saveOutcomesAreWorded()
     QVERIFY(QDir().mkpath(folder));
     const QString q = folder + u"/q.txt"_s;
     const QByteArray bytes = fixture::file(fixture::numbered(u"АБВГАБВГАБ"_s));
-    {
-        QFile out(q);
-        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
-    }
+    fixture::writeFile(q, bytes);
     Editor ed;
     QVERIFY(ed.window.openPath(q));
     ed.typeInto(0, u" (изменён)"_s);

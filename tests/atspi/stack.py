@@ -48,6 +48,22 @@ def wait_scale():
 SCALE = wait_scale()
 
 
+def wait_for(what, probe, seconds=20):
+    """probe's first true value, asked every 0.1 s for seconds times SCALE;
+    after that the calling script fails, "SCRIPT: FAILED: no WHAT after …"."""
+    seconds *= SCALE
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            script = os.path.splitext(os.path.basename(sys.argv[0]))[0]
+            print("%s: FAILED: no %s after %g s" % (script, what, seconds), file=sys.stderr)
+            sys.exit(1)
+        time.sleep(0.1)
+
+
 def start_xvfb(env):
     read_fd, write_fd = os.pipe()
     xvfb = subprocess.Popen(

@@ -33,7 +33,7 @@ TEST_SIZE = (389, 489)  # the test window's designed client area, its least
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "atspi"))
-from stack import SCALE  # noqa: E402  waits are for an idle machine times this
+from stack import SCALE, wait_for  # noqa: E402  waits are for an idle machine times SCALE
 
 
 def fail(message):
@@ -45,18 +45,6 @@ def need(*programs):
     missing = [p for p in programs if shutil.which(p) is None]
     if missing:
         fail("missing %s; ./dev test installs them" % ", ".join(missing))
-
-
-def wait_for(what, probe, seconds=20):
-    seconds *= SCALE
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail("no %s after %g s" % (what, seconds))
-        time.sleep(0.1)
 
 
 def settled(read, good, seconds=10):
@@ -194,19 +182,11 @@ def x11(quiz, sample):
         if "MAXIMIZE" in allowed or "RESIZE" in allowed:
             fail("the window manager offers to maximise or resize the window: %s" % allowed)
 
-        def size():
-            r = subprocess.run(["xdotool", "getwindowgeometry", wid], capture_output=True, text=True, check=True)
-            for line in r.stdout.splitlines():
-                if "Geometry:" in line:
-                    w, h = line.split(":", 1)[1].strip().split("x")
-                    return int(w), int(h)
-            fail("no geometry for the window: %s" % r.stdout)
-
         for request in (["-b", "add,fullscreen"], ["-b", "add,maximized_vert,maximized_horz"],
                         ["-e", "0,10,10,800,700"]):
             subprocess.run(["wmctrl", "-i", "-r", wid] + request, check=True)
             time.sleep(1 * SCALE)  # time for openbox, the quiz's answer and openbox again
-            got, state = settled(lambda: (size(), prop("_NET_WM_STATE")),
+            got, state = settled(lambda: (size_of(wid), prop("_NET_WM_STATE")),
                                  lambda r: r[0] == SIZE and "FULLSCREEN" not in r[1] and "MAXIMIZED" not in r[1])
             print("fixed_size: after wmctrl %s: %dx%d, state %r" % (" ".join(request), got[0], got[1], state))
             if got != SIZE:

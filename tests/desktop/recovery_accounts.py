@@ -25,7 +25,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "atspi"))
-from stack import SCALE  # noqa: E402  waits are for an idle machine times this
+from stack import wait_for  # noqa: E402  waits stretch with the load
 
 SKIP = 77
 
@@ -33,18 +33,6 @@ SKIP = 77
 def fail(message):
     print("recovery_accounts: FAILED: %s" % message, file=sys.stderr)
     sys.exit(1)
-
-
-def wait_for(what, probe, seconds=20):
-    seconds *= SCALE
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail("no %s after %g s" % (what, seconds))
-        time.sleep(0.1)
 
 
 def run(*command):
