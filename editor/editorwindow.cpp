@@ -725,9 +725,14 @@ bool EditorWindow::readOrSay(const Opened &opened)
 
 bool EditorWindow::loadPath(const QString &path)
 {
-    const Opened opened = session_.read(path);
+    return take(session_.read(path));
+}
+
+bool EditorWindow::take(const Opened &opened)
+{
     if (!readOrSay(opened))
         return false;
+    const QString &path = opened.path;
     const QString name = nameWithFolder(path);
     if (opened.result == Opened::Invalid) {
         tell(u"«%1» не прочитан как текст вопросов; файл не открыт."_s.arg(name),
@@ -746,12 +751,17 @@ bool EditorWindow::loadPath(const QString &path)
             return false;
         session_.unmark();
     }
+    putOpened(opened);
+    sayProblems(opened);
+    return true;
+}
+
+void EditorWindow::putOpened(const Opened &opened)
+{
     doc_.reset(opened.loaded.set);
     session_.take(opened);
     fileChanged();
     select(0);
-    sayProblems(opened);
-    return true;
 }
 
 void EditorWindow::sayProblems(const Opened &opened)
@@ -1093,10 +1103,31 @@ void EditorWindow::restore(const RecoveryOffer &offer)
     FileSession::discard(offer);
 }
 
+void EditorWindow::prepare(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    startFile_ = session_.read(path);
+    const Opened &opened = *startFile_;
+    if (opened.result != Opened::Read || (opened.records() && !session_.mark(opened.path)))
+        return;  // start() says why, or asks
+    if (!opened.records())
+        OpenMark::dropAhead();  // never marked
+    putOpened(opened);
+    startFileTaken_ = true;
+}
+
 void EditorWindow::start(const QString &path)
 {
-    if (!path.isEmpty())
+    if (startFile_) {
+        const Opened opened = *std::exchange(startFile_, std::nullopt);
+        if (std::exchange(startFileTaken_, false))
+            sayProblems(opened);
+        else
+            take(opened);
+    } else if (!path.isEmpty()) {
         openPath(path);
+    }
     OpenMark::dropAhead();
     offerRecovery();
     offerBackup();

@@ -49,9 +49,15 @@ public:
     // did not finish; true when taken. It is restored under its file's name
     // as offerRecovery restores, and the file is not written.
     bool offerBackup();
-    // What the program does at its start: opens path (when given), then
-    // offers what an editor left unsaved and what a write left unfinished.
-    void start(const QString &path);
+    // Takes the file named at start before the window shows, so that its
+    // first paint shows the file, when that needs no word with the teacher
+    // (it can be read, and no other editor has it open); start() then says
+    // the rest.
+    void prepare(const QString &path);
+    // What the program does at its start: opens path (when given, or left
+    // by prepare), then offers what an editor left unsaved and what a write
+    // left unfinished.
+    void start(const QString &path = {});
 
     Document &document() { return doc_; }
     int current() const { return current_; }
@@ -86,6 +92,10 @@ private:
     void open();
     // Opens path without asking about unsaved changes: the caller has asked.
     bool loadPath(const QString &path);
+    // The rest of loadPath, on a file read.
+    bool take(const Opened &opened);
+    // Puts a file read (and marked, when it is a q.txt) into the window.
+    void putOpened(const Opened &opened);
     // True when the file could be read; otherwise says why.
     bool readOrSay(const Opened &opened);
     // A text form taken in spite of its problems: says in the status bar,
@@ -155,6 +165,10 @@ private:
     bool painted_ = false;
     // Recent files that wait for the window's first paint to be written.
     std::optional<QStringList> unwrittenRecent_;
+    // The file named at start, read by prepare; taken already when it
+    // needed no word with the teacher.
+    std::optional<Opened> startFile_;
+    bool startFileTaken_ = false;
     // What the notes beside the fields of the shown question say.
     std::array<QString, kTexts> shownNotes_;
     // What each field of the shown question ran into when last told.

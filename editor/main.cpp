@@ -61,7 +61,10 @@ int main(int argc, char *argv[])
     if (!args.isEmpty())
         editor::OpenMark::takeAhead(args.first());
     editor::EditorWindow window;
+    // The file goes in before the window shows, so that it is laid out and
+    // painted once, with the file.
+    window.prepare(args.value(0));
     window.show();
-    window.start(args.value(0));
+    window.start();
     return app.exec();
 }

@@ -1690,15 +1690,20 @@ void TestEditor::secondEditorIsTold()
 // window is made, and writes the recent files after the first paint: a q.txt
 // it opens is marked and named in the recent files at once, the mark of a
 // file it does not open as a q.txt goes, and another editor is told only of
-// the first.
+// the first. Either the file is opened once the window shows, or, as the
+// program starts, it is read before and what needs no word is taken then.
 void TestEditor::startKeepsOnlyItsOwnMark_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("sample");  // copied in; empty for no file
     QTest::addColumn<bool>("marked");
-    QTest::newRow("q.txt") << u"q.txt"_s << u"q.txt"_s << true;
-    QTest::newRow("text form") << u"вопросы.txt"_s << u"questions.txt"_s << false;
-    QTest::newRow("no such file") << u"q.txt"_s << QString() << false;
+    QTest::addColumn<bool>("prepared");
+    for (const bool prepared : {false, true}) {
+        const char *how = prepared ? ", read before the window shows" : "";
+        QTest::addRow("q.txt%s", how) << u"q.txt"_s << u"q.txt"_s << true << prepared;
+        QTest::addRow("text form%s", how) << u"вопросы.txt"_s << u"questions.txt"_s << false << prepared;
+        QTest::addRow("no such file%s", how) << u"q.txt"_s << QString() << false << prepared;
+    }
 }
 
 void TestEditor::startKeepsOnlyItsOwnMark()
@@ -1706,6 +1711,7 @@ void TestEditor::startKeepsOnlyItsOwnMark()
     QFETCH(QString, name);
     QFETCH(QString, sample);
     QFETCH(bool, marked);
+    QFETCH(bool, prepared);
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
     if (!sample.isEmpty())
@@ -1714,10 +1720,19 @@ void TestEditor::startKeepsOnlyItsOwnMark()
     {
         editor::OpenMark::takeAhead(path);
         editor::EditorWindow window;
+        if (prepared) {
+            window.prepare(path);
+            // What can be read is in the window before it shows.
+            QCOMPARE(window.document().question(0).texts[0].isEmpty(), sample.isEmpty());
+            QCOMPARE(window.filePath().isEmpty(), !marked);
+        }
         window.show();
         {
             Dialogs notRead({press(u"OK"_s)});
-            window.start(path);
+            if (prepared)
+                window.start();
+            else
+                window.start(path);
             QCOMPARE(notRead.allAnswered(), sample.isEmpty());
         }
         QCOMPARE(QDir(openMarks()).entryList({u"*.lock"_s}).size(), before.size() + (marked ? 1 : 0));
