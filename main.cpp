@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "platform/system/commandline.h"
 #include "platform/toolkit/events.h"
+#include "platform/toolkit/formface.h"
 #include "forms/frmbegin.h"
 #include "forms/resources.h"
 
@@ -30,7 +31,9 @@ int main(int argc, char *argv[])
     // Answered before any window or file is touched, so it works without a display.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest"_s, kHelp))
         return *status;
+    platform::FontSetup fonts;
     QApplication app(argc, argv);
+    fonts.ready();
     windows::useProgramIcon();
     platform::setDialogTitle(u"Итоговый тест"_s);
     windows::frmBegin().show();

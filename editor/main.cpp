@@ -3,6 +3,7 @@
 #include "editor/editorwindow.h"
 #include "platform/system/commandline.h"
 #include "platform/system/settings.h"
+#include "platform/toolkit/formface.h"
 #include "platform/qtcompat.h"
 
 #include <QApplication>
@@ -40,7 +41,9 @@ int main(int argc, char *argv[])
     // Answered before any window or file is touched, so it works without a display.
     if (const auto status = platform::answerInfoOption(argc, argv, u"itogtest-editor"_s, kHelp))
         return *status;
+    platform::FontSetup fonts;
     QApplication app(argc, argv);
+    fonts.ready();
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);
     platform::keepSettingsInUserFolder();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formface.h"
 
+#include <dlfcn.h>
+
 namespace platform {
 
 // Liberation Sans has Arial's metrics and Cyrillic letters; the package
@@ -20,6 +22,27 @@ QString missingFormFaceAdvice()
 int radioCaptionLeft()
 {
     return 14 + 6;
+}
+
+// fontconfig is asked by name in the process: it is there exactly when Qt
+// reads fonts through it. Its first call reads the set-up, and it may be
+// made from any thread.
+FontSetup::FontSetup()
+{
+    using Init = int (*)();
+    if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
+        reading_ = std::thread(init);
+}
+
+FontSetup::~FontSetup()
+{
+    ready();
+}
+
+void FontSetup::ready()
+{
+    if (reading_.joinable())
+        reading_.join();
 }
 
 }  // namespace platform

@@ -21,4 +21,12 @@ int radioCaptionLeft()
     return 13 + 6;
 }
 
+FontSetup::FontSetup() = default;
+
+FontSetup::~FontSetup() = default;
+
+void FontSetup::ready()
+{
+}
+
 }  // namespace platform
