@@ -178,6 +178,8 @@ EditorWindow::EditorWindow()
     auto *column = new QVBoxLayout(right);
     column->addWidget(buildEditor());
     column->addWidget(buildPreview());
+    // The list measures in the preview's rooms: the test window's, in the style drawn in.
+    questions_->measureIn(preview_.rooms());
     notesBox_ = new QPlainTextEdit(right);
     notesBox_->setObjectName(u"notes"_s);
     notesBox_->setReadOnly(true);
@@ -400,7 +402,7 @@ void EditorWindow::buildMenus()
     // The preview for a teacher who does not see it: read as the quiz says it.
     platform::addMenuAction(go, u"Прочитать, как &услышит ученик"_s, QKeySequence(Qt::Key_F6), this, [this] {
         const QuestionTexts texts = displayTexts(doc_.question(current_));
-        platform::announce(this, heardByStudent(current_ + 1, texts, windows::visibleLengths(texts)));
+        platform::announce(this, heardByStudent(current_ + 1, texts, windows::visibleLengths(texts, preview_.rooms())));
     });
 }
 

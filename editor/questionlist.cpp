@@ -5,7 +5,6 @@
 #include "logic/questiontext.h"
 #include "platform/text/text.h"
 #include "authoring/fitcheck.h"
-#include "forms/questionarea.h"
 
 #include <QAccessible>
 #include <QBrush>
@@ -30,10 +29,14 @@ QString fieldWord(int f)
 QuestionList::QuestionList(Document *doc, QObject *parent)
     : QAbstractListModel(parent), doc_(doc)
 {
-    for (int n = 0; n < kQuestions; ++n) {
-        measure(n);
+    for (int n = 0; n < kQuestions; ++n)
         shown_[std::size_t(n)] = display(n);
-    }
+}
+
+void QuestionList::measureIn(const windows::TextRooms &rooms)
+{
+    rooms_ = rooms;
+    refresh(-1, -1);
 }
 
 int QuestionList::rowCount(const QModelIndex &parent) const
@@ -46,7 +49,7 @@ void QuestionList::measure(int n, int field)
     const QuestionTexts texts = displayTexts(doc_->question(n));
     // A keystroke changes one text: only that one is measured again.
     for (int f = field < 0 ? 0 : field; f < (field < 0 ? kTexts : field + 1); ++f)
-        fields_[std::size_t(n)][std::size_t(f)] = {windows::cutOff(f, texts.text(f)),
+        fields_[std::size_t(n)][std::size_t(f)] = {rooms_ && !windows::fits(texts.text(f), (*rooms_)[std::size_t(f)]),
                                                    !fieldStatus(doc_->question(n).texts[f], f).ok(),
                                                    std::nullopt};
     fitStale_[std::size_t(n)] = true;
@@ -65,7 +68,7 @@ const QList<questions::Finding> &QuestionList::fit(int n) const
         if (!field.cut)
             continue;
         if (!field.finding)
-            field.finding = windows::fitFinding(n + 1, f, texts.text(f), windows::measuringRooms()[std::size_t(f)]);
+            field.finding = windows::fitFinding(n + 1, f, texts.text(f), (*rooms_)[std::size_t(f)]);
         if (field.finding)
             fit.append(*field.finding);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/document.h"
+#include "forms/textfit.h"
 #include "logic/questioncheck.h"
 
 #include <QAbstractListModel>
@@ -17,7 +18,8 @@ namespace editor {
 // colour and bold, the texts that stop a save. Its owner tells it what changed, and it
 // measures only that text again, and only whether it fits: how much of a
 // cut text shows is worked out when it is asked for. A screen reader gets
-// each item whole.
+// each item whole. It measures in the rooms of a question area the window
+// shows (the preview), and nothing until it has them.
 class QuestionList : public QAbstractListModel
 {
     Q_OBJECT
@@ -33,6 +35,9 @@ public:
     const QList<questions::Finding> &fit(int n) const;
     // Whether the test window cuts off field of question n (0 the question).
     bool cut(int n, int field) const { return fields_[std::size_t(n)][std::size_t(field)].cut; }
+
+    // Measures every text in rooms, from now on.
+    void measureIn(const windows::TextRooms &rooms);
 
     // Field of question n changed (as Document::changed says): it is measured
     // again, and the item repainted if what it shows changed.
@@ -52,6 +57,7 @@ private:
     };
 
     Document *doc_;
+    std::optional<windows::TextRooms> rooms_;
     mutable std::array<std::array<FieldFit, kTexts>, kQuestions> fields_;
     // The findings of each question, gathered from its fields when asked.
     mutable std::array<QList<questions::Finding>, kQuestions> fit_;

@@ -120,6 +120,15 @@ std::array<bool, QuestionArea::kTexts> QuestionArea::cutOff() const
     return cut;
 }
 
+TextRooms QuestionArea::rooms() const
+{
+    TextRooms rooms;
+    rooms[0] = textRoom(*Text1);
+    for (int k = 0; k < 4; ++k)
+        rooms[std::size_t(k + 1)] = textRoom(*Op[std::size_t(k)]);
+    return rooms;
+}
+
 QRect QuestionArea::bounds() const
 {
     QRect all = Text1->geometry();
@@ -165,12 +174,7 @@ std::array<bool, QuestionArea::kTexts> cutOff(const QuestionTexts &texts)
 
 TextRooms measuringRooms()
 {
-    const QuestionArea &area = measuringArea();
-    TextRooms rooms;
-    rooms[0] = textRoom(*area.Text1);
-    for (int k = 0; k < 4; ++k)
-        rooms[std::size_t(k + 1)] = textRoom(*area.Op[std::size_t(k)]);
-    return rooms;
+    return measuringArea().rooms();
 }
 
 // Measured with the font and the room of the stand-in's control, as the
@@ -185,9 +189,14 @@ bool cutOff(int i, const QString &text)
 
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
 {
+    return visibleLengths(texts, measuringRooms());
+}
+
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts, const TextRooms &rooms)
+{
     std::array<qsizetype, QuestionArea::kTexts> visible{};
     for (int i = 0; i < QuestionArea::kTexts; ++i)
-        visible[std::size_t(i)] = visibleLength(i, texts.text(i));
+        visible[std::size_t(i)] = fittingStart(texts.text(i), rooms[std::size_t(i)]);
     return visible;
 }
 

@@ -48,6 +48,9 @@ struct QuestionArea
 
     // For each of the five texts on display: true when its control cuts it off.
     std::array<bool, kTexts> cutOff() const;
+    // The room each of the five controls has for its text, in the style it
+    // is drawn in.
+    TextRooms rooms() const;
 
     // The rectangle on the parent that the five controls cover, in pixels.
     QRect bounds() const;
@@ -67,6 +70,8 @@ bool cutOff(int i, const QString &text);
 // shows whole, which is its whole length when it is not cut off. Needs a
 // QApplication.
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts);
+// The same, measured in the rooms given (those of a question area on show).
+std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts, const TextRooms &rooms);
 // The same for one text, shown as text i.
 qsizetype visibleLength(int i, const QString &text);
 
