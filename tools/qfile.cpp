@@ -12,7 +12,6 @@
 #include "platform/system/safefile.h"
 #include "platform/text/codepage.h"
 #include "authoring/fitcheck.h"
-#include "platform/toolkit/formface.h"
 #include "platform/toolkit/formfont.h"
 
 #include <QGuiApplication>
@@ -400,9 +399,7 @@ int main(int argc, char *argv[])
     // its controls, worked out without widgets: a QGuiApplication that needs
     // no display is enough.
     platform::measureWithoutDisplay();
-    platform::FontSetup fonts;
     QGuiApplication app(argc, argv);
-    fonts.ready();
     // The data folder of the quiz's programs, where copies of files written in place are kept.
     QCoreApplication::setOrganizationName(u"itogtest"_s);
     QStringList args = QCoreApplication::arguments();
