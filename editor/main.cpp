@@ -4,6 +4,7 @@
 #include "platform/system/commandline.h"
 #include "platform/system/settings.h"
 #include "platform/toolkit/formface.h"
+#include "platform/toolkit/paintwarmup.h"
 #include "platform/qtcompat.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     platform::FontSetup fonts;
     QApplication app(argc, argv);
     fonts.ready();
+    const platform::PaintWarmUp painting;
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);
     platform::keepSettingsInUserFolder();

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: MIT
+#include "paintwarmup.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QThreadPool>
+
+namespace platform {
+
+PaintWarmUp::PaintWarmUp()
+{
+    // The pool lives in the program's main thread, whoever uses it first.
+    QThreadPool::globalInstance();
+    painting_ = std::thread([] {
+        // A picture stretched over more lines than the engine fills alone,
+        // as a group box's frame is; nothing of it is shown.
+        QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(0x40404040u);
+        QImage canvas(32, 512, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(0u);
+        QPainter painter(&canvas);
+        painter.drawImage(canvas.rect(), picture);
+    });
+}
+
+PaintWarmUp::~PaintWarmUp()
+{
+    painting_.join();
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <thread>
+
+namespace platform {
+
+// Readies painting on a thread of its own while the program makes its first
+// window: Qt's raster engine hands a fill of many lines to a pool of threads
+// that it starts on the first such fill, and runs code that is read from the
+// disk on its first use. A window whose first paint has such fills (a group
+// box's frame is a picture stretched over the whole box) would wait for both.
+// Made once the application object exists; the destructor waits for it.
+class PaintWarmUp
+{
+public:
+    PaintWarmUp();
+    ~PaintWarmUp();
+    PaintWarmUp(const PaintWarmUp &) = delete;
+    PaintWarmUp &operator=(const PaintWarmUp &) = delete;
+
+private:
+    std::thread painting_;
+};
+
+}  // namespace platform
