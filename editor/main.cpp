@@ -4,6 +4,7 @@
 #include "platform/system/commandline.h"
 #include "platform/system/settings.h"
 #include "platform/toolkit/formface.h"
+#include "platform/toolkit/formfont.h"
 #include "platform/toolkit/paintwarmup.h"
 #include "platform/qtcompat.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     fonts.ready();
     const platform::PaintWarmUp painting;
+    platform::nameApplicationFace();
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);
     platform::keepSettingsInUserFolder();

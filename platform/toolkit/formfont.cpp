@@ -6,6 +6,7 @@
 #include "platform/system/commandline.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QStringList>
 
@@ -49,6 +50,16 @@ QFont formFont(qreal points)
 QFont defaultFormFont()
 {
     return formFont(8.25);
+}
+
+void nameApplicationFace()
+{
+    QFont font = QGuiApplication::font();
+    const QString face = QFontInfo(font).family();
+    if (face.isEmpty() || face == font.family())
+        return;
+    font.setFamily(face);
+    QGuiApplication::setFont(font);
 }
 
 }  // namespace platform

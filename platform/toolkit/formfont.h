@@ -21,4 +21,11 @@ QString formFace();
 // above at 8.25 points (11 pixels at 96 dots per inch).
 QFont defaultFormFont();
 
+// Names the application's own font (menus, labels, dialogs) by the face the
+// system draws it in. Where the system's default is an alias, as Qt's
+// "Sans Serif" through fontconfig is, Qt loads the face under the alias and,
+// for Cyrillic text, again under its own name, through the alias's fallbacks;
+// named, it is loaded once. Called before the first widget is made.
+void nameApplicationFace();
+
 }  // namespace platform
