@@ -46,7 +46,7 @@ int main(int argc, char *argv[])
     platform::FontSetup fonts;
     QApplication app(argc, argv);
     fonts.ready();
-    const platform::PaintWarmUp painting;
+    const std::jthread painting = platform::warmUpPainting();
     platform::nameApplicationFace();
     QApplication::setOrganizationName(u"itogtest"_s);
     QApplication::setApplicationName(u"itogtest-editor"_s);

@@ -181,10 +181,7 @@ TextRooms measuringRooms()
 // control itself measures the text it shows (see isCut).
 bool cutOff(int i, const QString &text)
 {
-    const QuestionArea &area = measuringArea();
-    if (i == 0)
-        return !fits(text, textRoom(*area.Text1));
-    return !fits(text, textRoom(*area.Op[std::size_t(i - 1)]));
+    return !fits(text, measuringRooms()[std::size_t(i)]);
 }
 
 std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &texts)
@@ -202,8 +199,7 @@ std::array<qsizetype, QuestionArea::kTexts> visibleLengths(const QuestionTexts &
 
 qsizetype visibleLength(int i, const QString &text)
 {
-    const QuestionArea &area = measuringArea();
-    return fittingStart(text, i == 0 ? textRoom(*area.Text1) : textRoom(*area.Op[std::size_t(i - 1)]));
+    return fittingStart(text, measuringRooms()[std::size_t(i)]);
 }
 
 }  // namespace windows

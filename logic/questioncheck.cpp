@@ -131,7 +131,7 @@ QString controlNote(QStringView text)
     for (const char32_t c : text.toUcs4()) {
         ++column;
         if (c < 0x20 || c == 0x7F)
-            found << wording::invisibleName(c) + u" в позиции "_s + QString::number(column);
+            found << platform::invisibleName(c) + u" в позиции "_s + QString::number(column);
     }
     if (found.isEmpty())
         return {};

@@ -437,7 +437,7 @@ void Parser::textField(int line, int f, Block &block, const QString &lineText, q
             continue;
         }
         if (isControl(c.unicode())) {
-            controls << wording::invisibleName(c.unicode()) + u" в позиции %1"_s.arg(column);
+            controls << platform::invisibleName(c.unicode()) + u" в позиции %1"_s.arg(column);
             decoded += c;
             continue;
         }
@@ -589,7 +589,7 @@ QString letterHint(QStringView text)
     if (u == u' ')
         return u"пробел; "_s + kAnyLetter;
     if (u < 0x20 || (u >= 0x7F && u < 0xA0))
-        return wording::invisibleName(u) + u"; "_s + kAnyLetter;
+        return platform::invisibleName(u) + u"; "_s + kAnyLetter;
     // A Latin letter: A to D by their place in the alphabet, or a look-alike.
     if (u < 0x80 && QChar::isLetter(u)) {
         const QString latin = QChar::isLower(u) ? u"латинская строчная буква"_s

@@ -21,19 +21,12 @@ inline QString plural(qint64 n, const QString &one, const QString &few, const QS
     return many;
 }
 
-// A character a teacher cannot see, named as she knows it: a line break, a
-// tab, or else an invisible control character.
-inline QString invisibleName(char32_t u)
-{
-    return platform::invisibleName(u);
-}
-
 // «x» for a visible character, its name for an invisible one.
 inline QString character(char32_t u)
 {
     if (QChar::isPrint(u) && !QChar::isSpace(u))
         return QStringLiteral("«%1»").arg(QString::fromUcs4(&u, 1));
-    return invisibleName(u);
+    return platform::invisibleName(u);
 }
 
 }  // namespace questions::wording

@@ -27,7 +27,7 @@ int radioCaptionLeft();
 // Reads the system's font set-up on a thread of its own while the program
 // makes its application object, so that it is ready when the first text is
 // measured. Made first thing in main(); ready() waits for it and comes
-// before the first font is used (the destructor waits too).
+// before the first font is used (the end of the object waits too).
 // - POSIX: Qt reads fonts through fontconfig, which parses its dozens of
 //   configuration files when first asked: longer than anything else a
 //   start-up does before its first text.
@@ -36,13 +36,10 @@ class FontSetup
 {
 public:
     FontSetup();
-    ~FontSetup();
-    FontSetup(const FontSetup &) = delete;
-    FontSetup &operator=(const FontSetup &) = delete;
     void ready();
 
 private:
-    std::thread reading_;
+    std::jthread reading_;
 };
 
 }  // namespace platform

@@ -31,12 +31,7 @@ FontSetup::FontSetup()
 {
     using Init = int (*)();
     if (const auto init = reinterpret_cast<Init>(dlsym(RTLD_DEFAULT, "FcInit")))
-        reading_ = std::thread(init);
-}
-
-FontSetup::~FontSetup()
-{
-    ready();
+        reading_ = std::jthread(init);
 }
 
 void FontSetup::ready()

@@ -23,8 +23,6 @@ int radioCaptionLeft()
 
 FontSetup::FontSetup() = default;
 
-FontSetup::~FontSetup() = default;
-
 void FontSetup::ready()
 {
 }

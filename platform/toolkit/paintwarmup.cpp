@@ -7,11 +7,11 @@
 
 namespace platform {
 
-PaintWarmUp::PaintWarmUp()
+std::jthread warmUpPainting()
 {
     // The pool lives in the program's main thread, whoever uses it first.
     QThreadPool::globalInstance();
-    painting_ = std::thread([] {
+    return std::jthread([] {
         // A picture stretched over more lines than the engine fills alone,
         // as a group box's frame is; nothing of it is shown.
         QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
@@ -21,11 +21,6 @@ PaintWarmUp::PaintWarmUp()
         QPainter painter(&canvas);
         painter.drawImage(canvas.rect(), picture);
     });
-}
-
-PaintWarmUp::~PaintWarmUp()
-{
-    painting_.join();
 }
 
 }  // namespace platform

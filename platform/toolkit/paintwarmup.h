@@ -10,17 +10,8 @@ namespace platform {
 // that it starts on the first such fill, and runs code that is read from the
 // disk on its first use. A window whose first paint has such fills (a group
 // box's frame is a picture stretched over the whole box) would wait for both.
-// Made once the application object exists; the destructor waits for it.
-class PaintWarmUp
-{
-public:
-    PaintWarmUp();
-    ~PaintWarmUp();
-    PaintWarmUp(const PaintWarmUp &) = delete;
-    PaintWarmUp &operator=(const PaintWarmUp &) = delete;
-
-private:
-    std::thread painting_;
-};
+// Called once the application object exists; the thread returned is joined
+// when it goes.
+[[nodiscard]] std::jthread warmUpPainting();
 
 }  // namespace platform
