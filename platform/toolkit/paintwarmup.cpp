@@ -2,6 +2,7 @@
 #include "paintwarmup.h"
 
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QThreadPool>
 
@@ -20,6 +21,9 @@ std::jthread warmUpPainting()
         canvas.fill(0u);
         QPainter painter(&canvas);
         painter.drawImage(canvas.rect(), picture);
+        painter.end();
+        // Loads the image-format plugins, which Qt keeps for the program.
+        QImageReader::supportedImageFormats();
     });
 }
 
