@@ -30,7 +30,7 @@
 // opening of that file; bench_xkeys then times N keys (400, an even number)
 // end to end on a private Xvfb, from the XTest key to the X server's damage
 // report of the preview, beside a window of one QLineEdit holding the same
-// question measured the same way.
+// question on another, the two taking their keys in turn.
 // Micro: bench_micro, the Google Benchmark figures, when it was built.
 #include <QCoreApplication>
 #include <QDir>
@@ -517,22 +517,20 @@ struct Bench
         }
         const QString keys = QString::number(xKeys);
         QMap<QString, QList<double>> got;  // p50, p99, max in ms
-        for (const bool floor : {true, false}) {
-            QStringList args{floor ? QStringLiteral("floor") : QStringLiteral("editor"), keys, program("bench_editor"),
-                             QStringLiteral("--x11")};
-            if (floor)
-                args << QStringLiteral("--floor");
-            const Run run = launch(program("bench_xkeys"), args);
-            if (run.status != 0) {
-                ++failures;
-                std::fprintf(stderr, "itog_bench: bench_xkeys gave status %d\n", run.status);
-                showErrorLog();
-            }
-            for (const QByteArray &line : run.output.split('\n')) {
-                const QList<QByteArray> w = line.split(' ');
-                if (w.size() == 6 && w[0] == "seq")
-                    got[QString::fromUtf8(w[1])] = {w[3].toDouble() / 1e6, w[4].toDouble() / 1e6, w[5].toDouble() / 1e6};
-            }
+        // The two take their keys in turn, each on an X server of its own.
+        const QString editorBench = program("bench_editor");
+        const Run run = launch(program("bench_xkeys"),
+                               {keys, QStringLiteral("floor"), editorBench, QStringLiteral("--x11"), QStringLiteral("--floor"),
+                                QStringLiteral("--"), QStringLiteral("editor"), editorBench, QStringLiteral("--x11")});
+        if (run.status != 0) {
+            ++failures;
+            std::fprintf(stderr, "itog_bench: bench_xkeys gave status %d\n", run.status);
+            showErrorLog();
+        }
+        for (const QByteArray &line : run.output.split('\n')) {
+            const QList<QByteArray> w = line.split(' ');
+            if (w.size() == 6 && w[0] == "seq")
+                got[QString::fromUtf8(w[1])] = {w[3].toDouble() / 1e6, w[4].toDouble() / 1e6, w[5].toDouble() / 1e6};
         }
         const QList<double> floor = got.value(QStringLiteral("floor"));
         const QList<double> editor = got.value(QStringLiteral("editor"));

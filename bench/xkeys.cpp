@@ -3,15 +3,19 @@
 // sent by XTest to the moment the X server reports the damage it caused to
 // the part of the window that shows it (XDamage).
 //
-//   bench_xkeys NAME KEYS PROGRAM [ARGS...]
+//   bench_xkeys KEYS NAME PROGRAM [ARGS...] [-- NAME PROGRAM [ARGS...]]...
 //
-// Starts a private Xvfb, then PROGRAM on it (QT_QPA_PLATFORM=xcb), which
-// prints "ready WINDOW X Y W H" once it shows, with the focus where the keys
-// go: WINDOW the top-level X window, the rectangle (in its pixels) the part
-// whose repaint ends a keystroke. Sends KEYS keys, a letter and BackSpace by
-// turns, each once the one before it has been painted and a pause has let the
-// window settle, and prints "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" as the
-// other benchmarks do. PROGRAM ends when its standard input closes.
+// Starts a private Xvfb for each PROGRAM, then the program on it
+// (QT_QPA_PLATFORM=xcb), which prints "ready WINDOW X Y W H" once it shows,
+// with the focus where the keys go: WINDOW the top-level X window, the
+// rectangle (in its pixels) the part whose repaint ends a keystroke. Sends
+// KEYS keys to each, a letter and BackSpace by turns, the programs taking
+// them in turn, so that a floor and what is held against it meet the same
+// moments of the machine (who goes first turns with each letter and
+// BackSpace pair). Each key is sent once the one before it has been painted
+// and a pause has let the window settle. Prints, for each,
+// "seq NAME COUNT MEDIAN_NS P99_NS MAX_NS" as the other benchmarks do. The
+// programs end when their standard input closes.
 #include "timing.h"
 #include "xvfb.h"
 
@@ -53,8 +57,10 @@ struct Child
 
 Child startProgram(char **argv, const std::string &display)
 {
+    // The parent's ends are not inherited by a program started after this one,
+    // which would keep this one's input open.
     int out[2], in[2];
-    if (pipe(out) != 0 || pipe(in) != 0)
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0)
         die("no pipe");
     Child c;
     c.pid = fork();
@@ -81,49 +87,30 @@ bool intersects(const XRectangle &a, int x, int y, int w, int h)
     return a.x < x + w && x < a.x + a.width && a.y < y + h && y < a.y + a.height;
 }
 
-}  // namespace
-
-int main(int argc, char *argv[])
+// One program under test: its X server, the connection that watches it, and
+// the part of its window whose damage ends a keystroke.
+struct Subject
 {
-    if (argc < 4)
-        die("usage: bench_xkeys NAME KEYS PROGRAM [ARGS...]");
-    const char *name = argv[1];
-    const int keys = std::atoi(argv[2]);
-    std::string display;
-    const pid_t xvfb = startXvfb(&display);
-    if (xvfb < 0)
-        die("Xvfb did not start (Debian's xvfb)");
+    std::string name;
+    pid_t xvfb = -1;
     Display *dpy = nullptr;
-    for (int i = 0; i < 100 && !dpy; ++i) {
-        dpy = XOpenDisplay(display.c_str());
-        if (!dpy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!dpy)
-        die("cannot open the X display");
-    int damageEvent = 0, damageError = 0, xtest = 0, major = 0, minor = 0;
-    if (!XDamageQueryExtension(dpy, &damageEvent, &damageError)
-        || !XTestQueryExtension(dpy, &xtest, &xtest, &major, &minor))
-        die("the X server has no DAMAGE or XTEST");
-
-    Child child = startProgram(argv + 3, display);
-    unsigned long window = 0;
+    int damageEvent = 0;
+    Child child;
     int x = 0, y = 0, w = 0, h = 0;
-    if (std::fscanf(child.out, "ready %lu %d %d %d %d", &window, &x, &y, &w, &h) != 5)
-        die("the program did not say it is ready");
-    XDamageCreate(dpy, window, XDamageReportRawRectangles);
-    XSync(dpy, False);
+    KeyCode letter = 0, backspace = 0;
+    std::vector<long long> times;
 
-    const KeyCode letter = XKeysymToKeycode(dpy, XK_a);
-    const KeyCode backspace = XKeysymToKeycode(dpy, XK_BackSpace);
-    const auto drain = [&] {
+    void drain() const
+    {
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
         }
-    };
+    }
+
     // Waits for damage in the rectangle; false after two seconds without.
-    const auto painted = [&] {
+    bool painted() const
+    {
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(2);
         while (Clock::now() < deadline) {
             while (XPending(dpy)) {
@@ -137,32 +124,103 @@ int main(int argc, char *argv[])
             poll(&p, 1, 100);
         }
         return false;
-    };
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    drain();
+    }
+};
 
-    std::vector<long long> times;
+void start(Subject &s, char **argv)
+{
+    std::string display;
+    s.xvfb = startXvfb(&display);
+    if (s.xvfb < 0)
+        die("Xvfb did not start (Debian's xvfb)");
+    for (int i = 0; i < 100 && !s.dpy; ++i) {
+        s.dpy = XOpenDisplay(display.c_str());
+        if (!s.dpy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!s.dpy)
+        die("cannot open the X display");
+    int damageError = 0, xtest = 0, major = 0, minor = 0;
+    if (!XDamageQueryExtension(s.dpy, &s.damageEvent, &damageError)
+        || !XTestQueryExtension(s.dpy, &xtest, &xtest, &major, &minor))
+        die("the X server has no DAMAGE or XTEST");
+
+    s.child = startProgram(argv, display);
+    unsigned long window = 0;
+    if (std::fscanf(s.child.out, "ready %lu %d %d %d %d", &window, &s.x, &s.y, &s.w, &s.h) != 5)
+        die("the program did not say it is ready");
+    XDamageCreate(s.dpy, window, XDamageReportRawRectangles);
+    XSync(s.dpy, False);
+    s.letter = XKeysymToKeycode(s.dpy, XK_a);
+    s.backspace = XKeysymToKeycode(s.dpy, XK_BackSpace);
+}
+
+// Ends the program and its X server; true when the program ended well.
+bool stop(Subject &s)
+{
+    close(s.child.in);
+    int status = 0;
+    waitpid(s.child.pid, &status, 0);
+    XCloseDisplay(s.dpy);
+    kill(-s.xvfb, SIGTERM);
+    waitpid(s.xvfb, nullptr, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 4)
+        die("usage: bench_xkeys KEYS NAME PROGRAM [ARGS...] [-- NAME PROGRAM [ARGS...]]...");
+    const int keys = std::atoi(argv[1]);
+    // Each program's words end at "--", which becomes the end of its argv.
+    std::vector<Subject> subjects;
+    std::vector<char **> programs;
+    for (int i = 2; i < argc;) {
+        if (i + 1 >= argc)
+            die("a NAME without a PROGRAM");
+        Subject s;
+        s.name = argv[i];
+        programs.push_back(argv + i + 1);
+        subjects.push_back(std::move(s));
+        int end = i + 1;
+        while (end < argc && std::strcmp(argv[end], "--") != 0)
+            ++end;
+        if (end < argc)
+            argv[end] = nullptr;
+        i = end + 1;
+    }
+    for (std::size_t k = 0; k < subjects.size(); ++k)
+        start(subjects[k], programs[k]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (const Subject &s : subjects)
+        s.drain();
+
     for (int i = 0; i < keys; ++i) {
-        const KeyCode key = i % 2 == 0 ? letter : backspace;
-        const Clock::time_point t0 = Clock::now();
-        XTestFakeKeyEvent(dpy, key, True, CurrentTime);
-        XTestFakeKeyEvent(dpy, key, False, CurrentTime);
-        XFlush(dpy);
-        if (!painted())
-            die("a key did not repaint the watched part of the window");
-        times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+        // Who goes first turns with each letter and BackSpace pair.
+        for (std::size_t k = 0; k < subjects.size(); ++k) {
+            Subject &s = subjects[(k + std::size_t(i / 2)) % subjects.size()];
+            const KeyCode key = i % 2 == 0 ? s.letter : s.backspace;
+            const Clock::time_point t0 = Clock::now();
+            XTestFakeKeyEvent(s.dpy, key, True, CurrentTime);
+            XTestFakeKeyEvent(s.dpy, key, False, CurrentTime);
+            XFlush(s.dpy);
+            if (!s.painted())
+                die("a key did not repaint the watched part of the window");
+            s.times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+        }
         // As a teacher types, not faster than the window paints.
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        drain();
+        for (const Subject &s : subjects)
+            s.drain();
     }
-    printSequence(name, times);
+    for (const Subject &s : subjects)
+        printSequence(s.name.c_str(), s.times);
     std::fflush(stdout);
 
-    close(child.in);
-    int status = 0;
-    waitpid(child.pid, &status, 0);
-    XCloseDisplay(dpy);
-    kill(-xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    bool ok = true;
+    for (Subject &s : subjects)
+        ok = stop(s) && ok;
+    return ok ? 0 : 1;
 }
