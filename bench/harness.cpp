@@ -41,6 +41,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QProcess>
 #include <QString>
 #include <QVector>
 #include <QStringList>
@@ -604,6 +605,18 @@ int main(int argc, char *argv[])
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv(name, QFile::encodeName(folder));
     }
+    // A desktop session has a session bus, and so has this run. Without one,
+    // every Qt program on X forks dbus-launch from its D-Bus thread while it
+    // starts, which no student's or teacher's desktop makes it do.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                              QStringLiteral("--print-address=1")});
+    const QByteArray address = bus.waitForStarted(5000) && bus.waitForReadyRead(5000) ? bus.readLine().trimmed()
+                                                                                       : QByteArray();
+    if (address.isEmpty())
+        std::fprintf(stderr, "itog_bench: no session bus of its own (Debian's dbus); the programs start without one\n");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
 
     if (wanted("startup"))
         bench.startup(bench.runs);
@@ -620,5 +633,7 @@ int main(int argc, char *argv[])
     if (wanted("micro"))
         bench.micro();
     printTable(bench.rows);
+    bus.terminate();
+    bus.waitForFinished(5000);
     return bench.failures == 0 ? 0 : 1;
 }
