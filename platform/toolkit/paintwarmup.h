@@ -11,9 +11,10 @@ namespace platform {
 //   it starts on the first such fill, and runs code that is read from the
 //   disk on its first use. A window whose first paint has such fills (a group
 //   box's frame is a picture stretched over the whole box) would wait for both.
-// - The first question of which picture formats Qt can read loads every
-//   image-format plugin. Making a menu bar asks it (its extension button
-//   gets the style's icon), so a window with a menu would load them itself.
+// - Qt loads every image-format plugin the first time it looks for a reader
+//   of a picture, as it does when asked which formats it can read. Making a
+//   menu bar looks for one (its extension button takes an icon of the
+//   style's), so a window with a menu would load them all itself.
 // Called once the application object exists; the thread returned is joined
 // when it goes.
 [[nodiscard]] std::jthread warmUpPainting();
