@@ -22,8 +22,13 @@ std::jthread warmUpPainting()
         QPainter painter(&canvas);
         painter.drawImage(canvas.rect(), picture);
         painter.end();
+#ifndef Q_OS_WIN
         // Loads the image-format plugins, which Qt keeps for the program.
+        // Not on Windows: there (the MinGW build, seen under Wine) a thread of
+        // our own that had loaded them made the program crash in Qt's
+        // regular-expression code.
         QImageReader::supportedImageFormats();
+#endif
     });
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 // - Qt loads every image-format plugin the first time it looks for a reader
 //   of a picture, as it does when asked which formats it can read. Making a
 //   menu bar looks for one (its extension button takes an icon of the
-//   style's), so a window with a menu would load them all itself.
+//   style's), so a window with a menu would load them all itself. POSIX
+//   only: on Windows they are still loaded by the window's thread.
 // Called once the application object exists; the thread returned is joined
 // when it goes.
 [[nodiscard]] std::jthread warmUpPainting();
