@@ -105,6 +105,18 @@ QVariant QuestionList::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= kQuestions)
         return {};
+    // The view asks for every role of every item it measures or paints;
+    // the marks are worked out only for the roles that show them.
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+        break;
+    default:
+        return {};
+    }
     const int n = index.row();
     const Question &q = doc_->question(n);
     QStringList cut, empty, stops;
