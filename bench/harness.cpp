@@ -517,7 +517,6 @@ struct Bench
             return;
         }
         const QString keys = QString::number(xKeys);
-        QMap<QString, QList<double>> got;  // p50, p99, max in ms
         // The two take their keys in turn, each on an X server of its own.
         const QString editorBench = program("bench_editor");
         const Run run = launch(program("bench_xkeys"),
@@ -528,13 +527,10 @@ struct Bench
             std::fprintf(stderr, "itog_bench: bench_xkeys gave status %d\n", run.status);
             showErrorLog();
         }
-        for (const QByteArray &line : run.output.split('\n')) {
-            const QList<QByteArray> w = line.split(' ');
-            if (w.size() == 6 && w[0] == "seq")
-                got[QString::fromUtf8(w[1])] = {w[3].toDouble() / 1e6, w[4].toDouble() / 1e6, w[5].toDouble() / 1e6};
-        }
-        const QList<double> floor = got.value(QStringLiteral("floor"));
-        const QList<double> editor = got.value(QStringLiteral("editor"));
+        // p50, p99 and max in ms, after the count.
+        const QMap<QString, QList<double>> got = sequences(run.output);
+        const QList<double> floor = got.value(QStringLiteral("floor")).mid(1);
+        const QList<double> editor = got.value(QStringLiteral("editor")).mid(1);
         if (floor.size() != 3 || editor.size() != 3)
             return;
         rows << Row{QStringLiteral("X floor: one QLineEdit, XTest key to its damage (%1)").arg(keys), ms(floor[0]),

@@ -33,7 +33,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -91,7 +90,7 @@ bool intersects(const XRectangle &a, int x, int y, int w, int h)
 // the part of its window whose damage ends a keystroke.
 struct Subject
 {
-    std::string name;
+    Command command;
     pid_t xvfb = -1;
     Display *dpy = nullptr;
     int damageEvent = 0;
@@ -127,17 +126,13 @@ struct Subject
     }
 };
 
-void start(Subject &s, char **argv)
+void start(Subject &s)
 {
     std::string display;
     s.xvfb = startXvfb(&display);
     if (s.xvfb < 0)
         die("Xvfb did not start (Debian's xvfb)");
-    for (int i = 0; i < 100 && !s.dpy; ++i) {
-        s.dpy = XOpenDisplay(display.c_str());
-        if (!s.dpy)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    s.dpy = openDisplay(display);
     if (!s.dpy)
         die("cannot open the X display");
     int damageError = 0, xtest = 0, major = 0, minor = 0;
@@ -145,7 +140,7 @@ void start(Subject &s, char **argv)
         || !XTestQueryExtension(s.dpy, &xtest, &xtest, &major, &minor))
         die("the X server has no DAMAGE or XTEST");
 
-    s.child = startProgram(argv, display);
+    s.child = startProgram(s.command.argv.data(), display);
     unsigned long window = 0;
     if (std::fscanf(s.child.out, "ready %lu %d %d %d %d", &window, &s.x, &s.y, &s.w, &s.h) != 5)
         die("the program did not say it is ready");
@@ -174,25 +169,16 @@ int main(int argc, char *argv[])
     if (argc < 4)
         die("usage: bench_xkeys KEYS NAME PROGRAM [ARGS...] [-- NAME PROGRAM [ARGS...]]...");
     const int keys = std::atoi(argv[1]);
-    // Each program's words end at "--", which becomes the end of its argv.
     std::vector<Subject> subjects;
-    std::vector<char **> programs;
-    for (int i = 2; i < argc;) {
-        if (i + 1 >= argc)
-            die("a NAME without a PROGRAM");
+    for (Command &c : commands(argc, argv, 2)) {
         Subject s;
-        s.name = argv[i];
-        programs.push_back(argv + i + 1);
+        s.command = std::move(c);
         subjects.push_back(std::move(s));
-        int end = i + 1;
-        while (end < argc && std::strcmp(argv[end], "--") != 0)
-            ++end;
-        if (end < argc)
-            argv[end] = nullptr;
-        i = end + 1;
     }
-    for (std::size_t k = 0; k < subjects.size(); ++k)
-        start(subjects[k], programs[k]);
+    if (subjects.empty())
+        die("a NAME without a PROGRAM");
+    for (Subject &s : subjects)
+        start(s);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (const Subject &s : subjects)
         s.drain();
@@ -216,7 +202,7 @@ int main(int argc, char *argv[])
             s.drain();
     }
     for (const Subject &s : subjects)
-        printSequence(s.name.c_str(), s.times);
+        printSequence(s.command.name.c_str(), s.times);
     std::fflush(stdout);
 
     bool ok = true;

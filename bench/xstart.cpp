@@ -49,10 +49,8 @@ using Clock = std::chrono::steady_clock;
     std::exit(1);
 }
 
-struct Program
+struct Program : Command
 {
-    std::string name;
-    std::vector<char *> argv;  // null-terminated
     std::vector<long long> times;
 };
 
@@ -81,11 +79,7 @@ public:
         for (std::string &e : env_)
             envp_.push_back(e.data());
         envp_.push_back(nullptr);
-        for (int i = 0; i < 100 && !dpy_; ++i) {
-            dpy_ = XOpenDisplay(display.c_str());
-            if (!dpy_)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        dpy_ = openDisplay(display);
         if (!dpy_)
             die("cannot open the X display");
         int error = 0;
@@ -210,18 +204,10 @@ int main(int argc, char *argv[])
         die("usage: bench_xstart ROUNDS NAME PROGRAM [ARGS...] -- NAME PROGRAM [ARGS...]");
     const int rounds = std::atoi(argv[1]);
     std::vector<Program> programs;
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--") == 0)
-            continue;
-        Program p;
-        p.name = argv[i++];
-        for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
-            p.argv.push_back(argv[i]);
-        if (p.argv.empty())
-            die("a program without a command");
-        p.argv.push_back(nullptr);
-        programs.push_back(std::move(p));
-    }
+    for (Command &c : commands(argc, argv, 2))
+        programs.push_back({std::move(c), {}});
+    if (programs.empty())
+        die("a program without a command");
     std::string display;
     const pid_t xvfb = startXvfb(&display);
     if (xvfb < 0)

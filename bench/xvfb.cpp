@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 pid_t startXvfb(std::string *display)
 {
@@ -31,4 +33,33 @@ pid_t startXvfb(std::string *display)
     display->assign(1, ':');
     display->append(buf, std::strcspn(buf, "\n"));
     return pid;
+}
+
+Display *openDisplay(const std::string &display)
+{
+    Display *dpy = nullptr;
+    for (int i = 0; i < 100 && !dpy; ++i) {
+        dpy = XOpenDisplay(display.c_str());
+        if (!dpy)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return dpy;
+}
+
+std::vector<Command> commands(int argc, char *argv[], int first)
+{
+    std::vector<Command> found;
+    for (int i = first; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            continue;
+        Command c;
+        c.name = argv[i++];
+        for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+            c.argv.push_back(argv[i]);
+        if (c.argv.empty())
+            return {};
+        c.argv.push_back(nullptr);
+        found.push_back(std::move(c));
+    }
+    return found;
 }
